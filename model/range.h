@@ -1,0 +1,42 @@
+// The two range computations: loading the shift row for an ADD, and the results of a pressed range.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brolvent {
+
+// One range button's new state. The tag is the field's text.
+struct RangeButtonState {
+    bool enabled = false;
+    std::string tag;
+};
+
+struct ShiftRowLoad {
+    std::int32_t add_key = 0;
+    std::vector<std::string> row; // the split row; empty when there is no row
+    std::vector<RangeButtonState> buttons; // one per field; buttons past the end keep their state
+};
+
+// The row for the lens type `lens_code` and the ADD list's text, split at every ","
+// with a button state per field (enabled exactly when the field reads above 0).
+ShiftRowLoad load_shift_row(std::string_view lens_code, std::string_view add_text);
+
+struct RangeResult {
+    std::string shift; // "-" and the field in "0.00"; empty when the row has no usable field
+    std::string reading_r; // sphere + ADD, "+" when positive
+    std::string reading_l;
+};
+
+// The three result texts for the pressed range `index` of the stored `row`,
+// from the list texts as they stand now.
+RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index,
+    std::string_view add_text, std::string_view right_sphere_text, std::string_view left_sphere_text);
+
+// One eye's reading: sphere plus ADD, summed in double and held as a 32-bit float.
+std::string reading_text(std::string_view sphere_text, std::string_view add_text);
+
+} // namespace brolvent
