@@ -6,7 +6,7 @@ BUILD_DIR := build
 
 # What building and running need.
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2
-# What the tests need besides.
+# What the tests need besides, one group a line.
 TEST_PACKAGES :=
 
 .PHONY: all deps test-deps configure build run test clean
