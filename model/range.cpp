@@ -29,6 +29,14 @@ std::vector<std::string> split_fields(std::string_view text)
 
 } // namespace
 
+std::vector<std::string> list_values(float first, float last)
+{
+    std::vector<std::string> values;
+    for (float v = first; v <= last; v += 0.25F)
+        values.push_back(format_number(v));
+    return values;
+}
+
 ShiftRowLoad load_shift_row(std::string_view lens_code, std::string_view add_text)
 {
     ShiftRowLoad load;

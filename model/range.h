@@ -9,6 +9,10 @@
 
 namespace brolvent {
 
+// The texts of a list from `first` to `last` in steps of 0.25, each in the "0.00"
+// pattern. The running value is a 32-bit float, as the lists have always been built.
+std::vector<std::string> list_values(float first, float last);
+
 // One range button's new state. The tag is the field's text.
 struct RangeButtonState {
     bool enabled = false;

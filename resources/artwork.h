@@ -1,0 +1,19 @@
+// Resource paths of the program's compiled-in artwork (SVG files in resources/).
+#pragma once
+
+#include <QString>
+
+namespace brolvent::artwork {
+
+inline constexpr char icon[] = ":/brolvent/icon.svg";
+inline constexpr char logo[] = ":/brolvent/logo.svg";
+inline constexpr char banner_t[] = ":/brolvent/banner_t.svg";
+inline constexpr char banner_h[] = ":/brolvent/banner_h.svg";
+
+// Number of advertisement pictures, ad0.svg to ad3.svg.
+inline constexpr int ad_count = 4;
+
+// Path of advertisement picture `index`, or an empty string outside 0..ad_count - 1.
+QString ad_path(int index);
+
+} // namespace brolvent::artwork

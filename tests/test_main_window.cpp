@@ -1,0 +1,524 @@
+// The calculator window driven as a dispenser uses it: layout, lens-type choice, lists, ranges, Clear, Exit.
+#include "gui_fixture.h"
+
+#include "model/tables.h"
+#include "ui/frm_main.h"
+#include "ui/widgets.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace brolvent;
+using namespace brolvent::testing;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { use_offscreen_platform(); }
+
+private Q_SLOTS:
+    void initTestCase() { init_tables(); }
+    void init();
+    void cleanup();
+
+    void layout_matches_the_table_data();
+    void layout_matches_the_table();
+    void opens_with_prompt_and_focus_on_exit();
+    void caption_and_footer_name_the_maker();
+    void choosing_a_lens_type_shows_the_calculator_data();
+    void choosing_a_lens_type_shows_the_calculator();
+    void typical_use_shows_shift_and_readings_data();
+    void typical_use_shows_shift_and_readings();
+    void range_buttons_follow_the_picked_add_data();
+    void range_buttons_follow_the_picked_add();
+    void typing_an_add_reevaluates_at_each_keystroke();
+    void typed_add_without_row_keeps_buttons();
+    void typing_a_sphere_changes_nothing_until_a_press();
+    void switching_type_keeps_results_and_buttons();
+    void clicking_a_selector_twice_refills_the_lists();
+    void disabled_range_cannot_be_pressed();
+    void clear_empties_only_the_results();
+    void exit_closes_the_window_data();
+    void exit_closes_the_window();
+    void tab_order_skips_hidden_and_disabled_controls();
+    void every_control_has_an_accessible_name();
+
+private:
+    void choose(const char* selector);
+    QStringList tab_cycle();
+    QPointer<FrmMain> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_window = new FrmMain;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void TestMainWindow::cleanup()
+{
+    delete m_window;
+}
+
+void TestMainWindow::choose(const char* selector)
+{
+    QLabel* label = child<QLabel>(m_window, selector);
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+}
+
+void TestMainWindow::layout_matches_the_table_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+
+    // Pixels relative to the window or to the named container, 15 twips a pixel.
+    const auto row = [](const char* name, int x, int y, int w, int h, bool visible) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h) << visible;
+    };
+    row("Label1", 10, 3, 595, 31, true);
+    row("lblTOffice", 57, 43, 202, 39, true);
+    row("lblHO", 338, 42, 202, 39, true);
+    row("box1", 8, 87, 600, 256, true);
+    row("imgt", 25, 92, 571, 92, false);
+    row("imgho", 27, 93, 555, 93, false);
+    row("Picture1", 174, 137, 281, 116, true);
+    row("Label3", 36, 24, 203, 72, true);
+    row("boxCalc", 19, 189, 581, 143, false);
+    row("Label2(1)", 29, 202, 88, 24, false);
+    row("cboRSph", 123, 198, 89, 27, false);
+    row("Label2(2)", 223, 202, 85, 19, true);
+    row("cboLSph", 324, 198, 89, 27, false);
+    row("Label2(3)", 439, 205, 45, 19, false);
+    row("cboAdd", 495, 201, 89, 27, false);
+    row("Label2(0)", 43, 237, 538, 30, false);
+    row("Command1(0)", 39, 279, 76, 33, false);
+    row("Command1(1)", 133, 279, 76, 33, false);
+    row("Command1(2)", 227, 279, 76, 33, false);
+    row("Command1(3)", 321, 279, 76, 33, false);
+    row("Command1(4)", 415, 278, 76, 33, false);
+    row("Command1(5)", 509, 279, 76, 33, false);
+    row("picAD", 6, 357, 172, 140, true);
+    row("Image1", 6, 14, 160, 114, true);
+    row("frameResults", 185, 356, 422, 99, false);
+    row("Label5(0)", 73, 14, 131, 31, true);
+    row("Label5(1)", 278, 14, 131, 31, true);
+    row("Label7(0)", 19, 33, 43, 20, true);
+    row("Label7(1)", 221, 33, 43, 20, true);
+    row("lblReadingR", 15, 49, 121, 30, true);
+    row("lblReadingL", 145, 48, 121, 30, true);
+    row("lblShift", 289, 48, 126, 30, true);
+    row("cmdClear", 187, 463, 148, 36, true);
+    row("cmdExit", 460, 464, 148, 36, true);
+    row("Label4(0)", 6, 514, 602, 18, true);
+    row("Label4(1)", -3, 531, 610, 16, true);
+}
+
+void TestMainWindow::layout_matches_the_table()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+
+    QCOMPARE(m_window->size(), QSize(614, 554));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    auto* control = child(m_window, name.toLatin1().constData());
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->isVisibleTo(control->parentWidget()), visible);
+}
+
+void TestMainWindow::opens_with_prompt_and_focus_on_exit()
+{
+    QCOMPARE(QApplication::focusWidget(), child(m_window, "cmdExit"));
+    QVERIFY(m_window->lens_type().empty());
+    for (const char* name : {"lblTOffice", "lblHO"}) {
+        const QPalette palette = child(m_window, name)->palette();
+        QCOMPARE(palette.color(QPalette::Window), QColor(224, 224, 224));
+        QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::black));
+    }
+    for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"})
+        QVERIFY(child<QLabel>(m_window, name)->text().isEmpty());
+    QCOMPARE(child<QLabel>(m_window, "Label3")->text(), QStringLiteral("Please choose a lens type above."));
+    QCOMPARE(m_window->palette().color(QPalette::Window), QColor(240, 240, 240));
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowCloseButtonHint);
+    // Nothing in the calculator can be reached before a lens type is chosen.
+    for (int i = 0; i < range_count; ++i)
+        QVERIFY(!child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled());
+}
+
+void TestMainWindow::caption_and_footer_name_the_maker()
+{
+    const QString caption = m_window->windowTitle();
+    QVERIFY2(
+        caption.startsWith(QStringLiteral("Brolvent  V2.0 Build  20 Mar 2017   By ")), qPrintable(caption));
+    QVERIFY(caption.contains(QStringLiteral("Quillmark")));
+    QVERIFY(!child<QLabel>(m_window, "Label4(1)")->text().isEmpty());
+    QVERIFY(child<QLabel>(m_window, "Label4(0)")->text().contains(QStringLiteral("Quillmark")));
+    QVERIFY(!child(m_window, "Label4(0)")->toolTip().isEmpty());
+}
+
+void TestMainWindow::choosing_a_lens_type_shows_the_calculator_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QColor>("selected");
+    QTest::addColumn<QColor>("box");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("hidden_banner");
+    QTest::addColumn<QStringList>("adds");
+
+    QTest::newRow("Tarnwick Office") << "lblTOffice"
+                                     << "lblHO" << QColor(0, 0, 255) << QColor(145, 194, 255) << "imgt"
+                                     << "imgho"
+                                     << QStringList{"0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25"};
+    QTest::newRow("Halvex Office") << "lblHO"
+                                   << "lblTOffice" << QColor(0, 192, 0) << QColor(145, 255, 194) << "imgho"
+                                   << "imgt"
+                                   << QStringList{"0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00",
+                                          "2.25", "2.50"};
+}
+
+void TestMainWindow::choosing_a_lens_type_shows_the_calculator()
+{
+    QFETCH(QString, selector);
+    QFETCH(QString, other);
+    QFETCH(QColor, selected);
+    QFETCH(QColor, box);
+    QFETCH(QString, banner);
+    QFETCH(QString, hidden_banner);
+    QFETCH(QStringList, adds);
+
+    choose(qPrintable(selector));
+
+    QVERIFY(!child(m_window, "Picture1")->isVisible());
+    for (const char* name : {"box1", "boxCalc", "Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "cboAdd",
+             "cboRSph", "cboLSph", "Command1(0)", "Command1(5)", "frameResults"})
+        QVERIFY2(child(m_window, name)->isVisible(), name);
+    QCOMPARE(child(m_window, qPrintable(selector))->palette().color(QPalette::Window), selected);
+    QCOMPARE(child(m_window, qPrintable(selector))->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(child(m_window, qPrintable(other))->palette().color(QPalette::Window), QColor(224, 224, 224));
+    QCOMPARE(child(m_window, qPrintable(other))->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(child<Shape>(m_window, "boxCalc")->fill(), box);
+    QVERIFY(child(m_window, qPrintable(banner))->isVisible());
+    QVERIFY(!child(m_window, qPrintable(hidden_banner))->isVisible());
+
+    auto* add = child<QComboBox>(m_window, "cboAdd");
+    QStringList items;
+    for (int i = 0; i < add->count(); ++i)
+        items << add->itemText(i);
+    QCOMPARE(items, adds);
+    QVERIFY(add->currentText().isEmpty());
+
+    for (const char* name : {"cboRSph", "cboLSph"}) {
+        auto* sphere = child<QComboBox>(m_window, name);
+        QCOMPARE(sphere->count(), 81);
+        QCOMPARE(sphere->itemText(0), QStringLiteral("-10.00"));
+        QCOMPARE(sphere->itemText(80), QStringLiteral("10.00"));
+        QCOMPARE(sphere->itemText(39), QStringLiteral("-0.25"));
+        QCOMPARE(sphere->itemText(40), QStringLiteral("0.00"));
+        QCOMPARE(sphere->itemText(41), QStringLiteral("0.25"));
+        QCOMPARE(sphere->currentText(), QStringLiteral("0.00"));
+    }
+    QCOMPARE(QString::fromStdString(m_window->lens_type()), selector == "lblTOffice" ? "T" : "H");
+    // Shown, but nothing to press before an ADD is picked.
+    for (int i = 0; i < range_count; ++i)
+        QVERIFY(!child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled());
+}
+
+void TestMainWindow::typical_use_shows_shift_and_readings_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("shift");
+    QTest::addColumn<QString>("reading_r");
+    QTest::addColumn<QString>("reading_l");
+
+    QTest::newRow("H 1.00 at 4.00 m") << "lblHO"
+                                      << "1.00"
+                                      << "-2.00"
+                                      << "0.00" << 1 << "-0.75"
+                                      << "-1.00"
+                                      << "+1.00";
+    QTest::newRow("H 2.00 at Infinity, field \"2\"") << "lblHO"
+                                                     << "2.00"
+                                                     << "1.25"
+                                                     << "-3.50" << 0 << "-2.00"
+                                                     << "+3.25"
+                                                     << "-1.50";
+    QTest::newRow("T 1.75 at 1.00 m, zero reading unsigned") << "lblTOffice"
+                                                             << "1.75"
+                                                             << "-1.75"
+                                                             << "10.00" << 4 << "-0.75"
+                                                             << "0.00"
+                                                             << "+11.75";
+    QTest::newRow("T 2.25 at 2.00 m") << "lblTOffice"
+                                      << "2.25"
+                                      << "-10.00"
+                                      << "-0.25" << 2 << "-1.75"
+                                      << "-7.75"
+                                      << "+2.00";
+}
+
+void TestMainWindow::typical_use_shows_shift_and_readings()
+{
+    QFETCH(QString, selector);
+    QFETCH(QString, add);
+    QFETCH(QString, right);
+    QFETCH(QString, left);
+    QFETCH(int, range);
+    QFETCH(QString, shift);
+    QFETCH(QString, reading_r);
+    QFETCH(QString, reading_l);
+
+    choose(qPrintable(selector));
+    pick(child<QComboBox>(m_window, "cboAdd"), add);
+    pick(child<QComboBox>(m_window, "cboRSph"), right);
+    pick(child<QComboBox>(m_window, "cboLSph"), left);
+    auto* button = child<QPushButton>(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(range)));
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), shift);
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), reading_r);
+    QCOMPARE(child<QLabel>(m_window, "lblReadingL")->text(), reading_l);
+    QCOMPARE(child(m_window, "lblShift")->accessibleDescription(), shift);
+}
+
+void TestMainWindow::range_buttons_follow_the_picked_add_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("enabled");
+
+    QTest::newRow("H 1.00") << "lblHO"
+                            << "1.00"
+                            << "111000";
+    QTest::newRow("H 2.50") << "lblHO"
+                            << "2.50"
+                            << "111111";
+    QTest::newRow("T 1.75: empty field is unreachable") << "lblTOffice"
+                                                        << "1.75"
+                                                        << "101010";
+    QTest::newRow("T 2.00") << "lblTOffice"
+                            << "2.00"
+                            << "010101";
+}
+
+void TestMainWindow::range_buttons_follow_the_picked_add()
+{
+    QFETCH(QString, selector);
+    QFETCH(QString, add);
+    QFETCH(QString, enabled);
+
+    choose(qPrintable(selector));
+    pick(child<QComboBox>(m_window, "cboAdd"), add);
+    QString seen;
+    for (int i = 0; i < range_count; ++i)
+        seen += child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled() ? '1' : '0';
+    QCOMPARE(seen, enabled);
+    // Picking a sphere reloads the same row: the buttons stay as they are.
+    pick(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-3.00"));
+    QCOMPARE(m_window->shift_row().size(), std::size_t{6});
+}
+
+void TestMainWindow::typing_an_add_reevaluates_at_each_keystroke()
+{
+    choose("lblHO");
+    auto* add = child<QComboBox>(m_window, "cboAdd");
+    auto* infinity = child<QPushButton>(m_window, "Command1(0)");
+    auto* far = child<QPushButton>(m_window, "Command1(2)");
+
+    // "3" is key 300 (Infinity off, 2.00 m on); "3." still 300; "3.2" key 320 has no row.
+    QTest::keyClick(add->lineEdit(), Qt::Key_3);
+    QVERIFY(!infinity->isEnabled());
+    QVERIFY(far->isEnabled());
+    QTest::keyClicks(add->lineEdit(), QStringLiteral(".25"));
+    QCOMPARE(add->currentText(), QStringLiteral("3.25"));
+    QVERIFY(!far->isEnabled());
+    QVERIFY(child(m_window, "Command1(4)")->isEnabled());
+    // No completion rewrote the text, and Enter adds no item.
+    QTest::keyClick(add->lineEdit(), Qt::Key_Return);
+    QCOMPARE(add->count(), 9);
+}
+
+void TestMainWindow::typed_add_without_row_keeps_buttons()
+{
+    choose("lblHO");
+    auto* add = child<QComboBox>(m_window, "cboAdd");
+    pick(add, QStringLiteral("1.00"));
+    type_into(add, QStringLiteral("0.60"));
+    QVERIFY(m_window->shift_row().empty());
+    // The buttons of 1.00 stay on; a press shows the readings, but no shift exists for 0.60.
+    auto* button = child<QPushButton>(m_window, "Command1(1)");
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QString());
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+0.60"));
+    QCOMPARE(child<QLabel>(m_window, "lblReadingL")->text(), QStringLiteral("+0.60"));
+}
+
+void TestMainWindow::typing_a_sphere_changes_nothing_until_a_press()
+{
+    choose("lblHO");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.50"));
+    auto* button = child<QPushButton>(m_window, "Command1(0)");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+1.50"));
+
+    type_into(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-4.25"));
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+1.50"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("-2.75"));
+    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-1.50"));
+}
+
+void TestMainWindow::switching_type_keeps_results_and_buttons()
+{
+    choose("lblHO");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
+    QTest::mouseClick(child<QPushButton>(m_window, "Command1(2)"), Qt::LeftButton);
+    const std::vector<std::string> row = m_window->shift_row();
+
+    choose("lblTOffice");
+    QCOMPARE(QString::fromStdString(m_window->lens_type()), QStringLiteral("T"));
+    QCOMPARE(m_window->shift_row(), row);
+    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-0.50"));
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+1.00"));
+    QVERIFY(child(m_window, "Command1(2)")->isEnabled());
+    QVERIFY(!child(m_window, "Command1(3)")->isEnabled());
+    QVERIFY(child<QComboBox>(m_window, "cboAdd")->currentText().isEmpty());
+
+    // A press before the next ADD uses the kept row with the ADD list's current (empty) text.
+    QTest::mouseClick(child<QPushButton>(m_window, "Command1(0)"), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-1.00"));
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("0.00"));
+}
+
+void TestMainWindow::clicking_a_selector_twice_refills_the_lists()
+{
+    choose("lblTOffice");
+    auto* add = child<QComboBox>(m_window, "cboAdd");
+    auto* right = child<QComboBox>(m_window, "cboRSph");
+    pick(add, QStringLiteral("1.25"));
+    pick(right, QStringLiteral("2.50"));
+    type_into(child<QComboBox>(m_window, "cboLSph"), QStringLiteral("abc"));
+
+    choose("lblTOffice");
+    QVERIFY(add->currentText().isEmpty());
+    QCOMPARE(add->count(), 7);
+    QCOMPARE(right->currentText(), QStringLiteral("0.00"));
+    QCOMPARE(child<QComboBox>(m_window, "cboLSph")->currentText(), QStringLiteral("0.00"));
+    QCOMPARE(right->count(), 81);
+}
+
+void TestMainWindow::disabled_range_cannot_be_pressed()
+{
+    choose("lblTOffice");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.75"));
+    auto* button = child<QPushButton>(m_window, "Command1(3)");
+    QVERIFY(!button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(child<QLabel>(m_window, "lblShift")->text().isEmpty());
+}
+
+void TestMainWindow::clear_empties_only_the_results()
+{
+    choose("lblHO");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("2.00"));
+    QTest::mouseClick(child<QPushButton>(m_window, "Command1(3)"), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-1.25"));
+
+    QTest::mouseClick(child<QPushButton>(m_window, "cmdClear"), Qt::LeftButton);
+    for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"})
+        QVERIFY(child<QLabel>(m_window, name)->text().isEmpty());
+    QCOMPARE(child<QComboBox>(m_window, "cboAdd")->currentText(), QStringLiteral("2.00"));
+    QVERIFY(child(m_window, "Command1(3)")->isEnabled());
+    QCOMPARE(m_window->shift_row().size(), std::size_t{6});
+
+    // Alt+C, the access key, does the same.
+    QTest::mouseClick(child<QPushButton>(m_window, "Command1(3)"), Qt::LeftButton);
+    QVERIFY(!child<QLabel>(m_window, "lblShift")->text().isEmpty());
+    QTest::keyClick(m_window, Qt::Key_C, Qt::AltModifier);
+    // An access key presses the button as a short animated click.
+    QTRY_VERIFY(child<QLabel>(m_window, "lblShift")->text().isEmpty());
+}
+
+void TestMainWindow::exit_closes_the_window_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Alt+X") << "alt";
+    QTest::newRow("Enter on the focused Exit") << "enter";
+    QTest::newRow("Space on the focused Exit") << "space";
+    QTest::newRow("close box") << "close";
+}
+
+void TestMainWindow::exit_closes_the_window()
+{
+    QFETCH(QString, how);
+    auto* exit = child<QPushButton>(m_window, "cmdExit");
+    if (how == "click")
+        QTest::mouseClick(exit, Qt::LeftButton);
+    else if (how == "alt")
+        QTest::keyClick(m_window, Qt::Key_X, Qt::AltModifier);
+    else if (how == "enter")
+        QTest::keyClick(exit, Qt::Key_Return);
+    else if (how == "space")
+        QTest::keyClick(exit, Qt::Key_Space);
+    else
+        QVERIFY(m_window->close());
+    // The window unloads itself.
+    QTRY_VERIFY(m_window.isNull());
+}
+
+QStringList TestMainWindow::tab_cycle()
+{
+    QStringList names;
+    for (int i = 0; i < 16; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        // The lists' edit fields stand for their lists.
+        if (focus != nullptr && qobject_cast<QComboBox*>(focus->parentWidget()) != nullptr)
+            focus = focus->parentWidget();
+        const QString name = focus != nullptr ? focus->objectName() : QStringLiteral("(none)");
+        if (!names.isEmpty() && name == names.first())
+            break;
+        names << name;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return names;
+}
+
+void TestMainWindow::tab_order_skips_hidden_and_disabled_controls()
+{
+    QCOMPARE(tab_cycle(), (QStringList{"cmdExit", "picAD", "Picture1", "cmdClear"}));
+
+    choose("lblHO");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.25"));
+    child(m_window, "cmdExit")->setFocus();
+    QCOMPARE(tab_cycle(),
+        (QStringList{"cmdExit", "picAD", "Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)", "cboAdd",
+            "cboRSph", "cboLSph", "cmdClear"}));
+}
+
+void TestMainWindow::every_control_has_an_accessible_name()
+{
+    const QList<QWidget*> widgets = m_window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

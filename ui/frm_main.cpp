@@ -1,0 +1,540 @@
+// frmMain: the calculator window, its layout and its handlers.
+#include "ui/frm_main.h"
+
+#include "artwork.h"
+#include "links/ad_rotation.h"
+#include "links/shell_open.h"
+#include "model/range.h"
+#include "model/tables.h"
+#include "ui/maker.h"
+#include "ui/widgets.h"
+
+#include <brolvent/version.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSvgRenderer>
+#include <QTimer>
+
+#include <string_view>
+
+namespace brolvent {
+
+namespace {
+
+// Every control's place in twips, relative to the window's client area or to
+// its container (Picture1, frameResults, picAD).
+struct Place {
+    std::string_view name;
+    int left, top, width, height;
+};
+
+constexpr std::array layout = {
+    Place{"Label1", 150, 45, 8925, 465},
+    Place{"lblTOffice", 855, 645, 3030, 585},
+    Place{"lblHO", 5070, 630, 3030, 585},
+    Place{"box1", 120, 1305, 9000, 3840},
+    Place{"imgt", 375, 1380, 8565, 1380},
+    Place{"imgho", 405, 1395, 8325, 1395},
+    Place{"Picture1", 2610, 2055, 4215, 1740},
+    Place{"Label3", 540, 360, 3045, 1080},
+    Place{"boxCalc", 285, 2835, 8715, 2145},
+    Place{"Label2(1)", 435, 3030, 1320, 360},
+    Place{"cboRSph", 1845, 2970, 1335, 405},
+    Place{"Label2(2)", 3345, 3030, 1275, 285},
+    Place{"cboLSph", 4860, 2970, 1335, 405},
+    Place{"Label2(3)", 6585, 3075, 675, 285},
+    Place{"cboAdd", 7425, 3015, 1335, 405},
+    Place{"Label2(0)", 645, 3555, 8070, 450},
+    Place{"Command1(0)", 585, 4185, 1140, 495},
+    Place{"Command1(1)", 1995, 4185, 1140, 495},
+    Place{"Command1(2)", 3405, 4185, 1140, 495},
+    Place{"Command1(3)", 4815, 4185, 1140, 495},
+    Place{"Command1(4)", 6225, 4170, 1140, 495},
+    Place{"Command1(5)", 7635, 4185, 1140, 495},
+    Place{"picAD", 90, 5355, 2580, 2100},
+    Place{"Image1", 90, 210, 2400, 1710},
+    Place{"imgAD(0)", 9510, 75, 2040, 1860},
+    Place{"imgAD(1)", 9615, 2070, 2400, 1545},
+    Place{"imgAD(2)", 9705, 3780, 2040, 1860},
+    Place{"imgAD(3)", 9705, 5760, 2400, 1710},
+    Place{"frameResults", 2775, 5340, 6330, 1485},
+    Place{"Label5(0)", 1095, 210, 1965, 465},
+    Place{"Label5(1)", 4170, 210, 1965, 465},
+    Place{"Label7(0)", 285, 495, 645, 300},
+    Place{"Label7(1)", 3315, 495, 645, 300},
+    Place{"lblReadingR", 225, 735, 1815, 450},
+    Place{"lblReadingL", 2175, 720, 1815, 450},
+    Place{"lblShift", 4335, 720, 1890, 450},
+    Place{"cmdClear", 2805, 6945, 2220, 540},
+    Place{"cmdExit", 6900, 6960, 2220, 540},
+    Place{"Label4(0)", 90, 7710, 9030, 270},
+    Place{"Label4(1)", -45, 7965, 9150, 240},
+};
+
+constexpr int client_width = 9210;
+constexpr int client_height = 8310;
+
+const QColor window_grey(240, 240, 240);
+const QColor prompt_yellow(255, 255, 0);
+const QColor list_blue(0, 0, 255);
+const QColor result_blue(0, 0, 255);
+const QColor footer_blue(0, 0, 192);
+
+QColor to_qcolor(const Colour& colour)
+{
+    return {colour.red, colour.green, colour.blue};
+}
+
+// Names the widget and puts it at its place from the layout table.
+template <typename W> W* placed(W* widget, std::string_view name)
+{
+    widget->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    for (const Place& place : layout) {
+        if (place.name == name) {
+            widget->setGeometry(twips_rect(place.left, place.top, place.width, place.height));
+            break;
+        }
+    }
+    return widget;
+}
+
+QLabel* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment,
+    const QString& accessible_name)
+{
+    auto* label = placed(new QLabel(text, parent), name);
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setAccessibleName(accessible_name);
+    return label;
+}
+
+void set_colours(QWidget* widget, const QColor& background, const QColor& text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+QLabel* make_selector(QWidget* parent, const LensType& type)
+{
+    auto* label = placed(new QLabel(QString::fromStdString(type.caption), parent), type.selector);
+    label->setFont(arial(18, true));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAutoFillBackground(true);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setAccessibleName(QString::fromStdString(type.caption));
+    label->setAccessibleDescription(QStringLiteral("Choose this lens type"));
+    return label;
+}
+
+void colour_selector(QLabel* selector, const LensType& type, bool chosen)
+{
+    if (chosen)
+        set_colours(selector, to_qcolor(type.selected_label), to_qcolor(type.selected_text));
+    else
+        set_colours(selector, to_qcolor(colour_idle), Qt::black);
+}
+
+QComboBox* make_list(QWidget* parent, std::string_view name, const QString& accessible_name)
+{
+    auto* list = placed(new QComboBox(parent), name);
+    list->setEditable(true);
+    // The lists take any typed text as it is: no completion rewriting it, no typed item added.
+    list->setCompleter(nullptr);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setFont(arial(12, true));
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Text, list_blue);
+    palette.setColor(QPalette::ButtonText, list_blue);
+    list->setPalette(palette);
+    list->setAccessibleName(accessible_name);
+    list->lineEdit()->setAccessibleName(accessible_name);
+    list->hide();
+    return list;
+}
+
+QLabel* make_result(QWidget* parent, std::string_view name, const QString& accessible_name)
+{
+    auto* label = make_label(parent, name, QString(), Qt::AlignHCenter, accessible_name);
+    label->setFont(arial(15.75, true));
+    label->setAutoFillBackground(true);
+    set_colours(label, result_blue, Qt::white);
+    return label;
+}
+
+// Result labels also carry their text in the accessible description, so a
+// screen reader reads "Shift" and then the value.
+void set_result(QLabel* label, const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    label->setText(value);
+    label->setAccessibleDescription(value);
+}
+
+QPushButton* make_button(
+    QWidget* parent, std::string_view name, const QString& text, const QString& accessible_name)
+{
+    auto* button = placed(new QPushButton(text, parent), name);
+    // Enter presses the focused button, as in any desktop dialog.
+    button->setAutoDefault(true);
+    button->setAccessibleName(accessible_name);
+    return button;
+}
+
+QPoint centred_on_screen(const QSize& size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {0, 0};
+    const QRect available = screen->availableGeometry();
+    return available.topLeft()
+        + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
+}
+
+} // namespace
+
+FrmMain::FrmMain(QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Brolvent "));
+    setAccessibleName(QStringLiteral("Brolvent calculator"));
+    setFont(arial(9));
+    setFixedSize(px(client_width), px(client_height));
+    set_colours(this, window_grey, Qt::black);
+    setAutoFillBackground(true);
+
+    create_controls();
+    set_tab_order();
+    connect_handlers();
+    load();
+    move(centred_on_screen(size()));
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::create_controls()
+{
+    // Creation order is stacking order: the calculator box lies beneath every
+    // label, picture and shape; panels, lists, buttons and the frame come last
+    // so they cover all of those.
+    m_box_calc = placed(new Shape(this), "boxCalc");
+    m_box_calc->setAccessibleName(QStringLiteral("Calculator area"));
+    m_box_calc->hide();
+
+    m_title = make_label(
+        this, "Label1", QStringLiteral("BROLVENT"), Qt::AlignHCenter, QStringLiteral("Brolvent"));
+    m_title->setFont(arial(18, false, true));
+
+    m_select_t = make_selector(this, lens_types()[0]);
+    m_select_h = make_selector(this, lens_types()[1]);
+
+    m_box1 = placed(new Shape(this), "box1");
+    m_box1->setAccessibleName(QStringLiteral("Calculator frame"));
+
+    const auto load_art = [this](const QString& path) {
+        m_artwork.push_back(std::make_unique<QSvgRenderer>(path));
+        return m_artwork.back().get();
+    };
+    m_banner_t = placed(new Picture(this), "imgt");
+    m_banner_t->set_picture(load_art(QString::fromLatin1(artwork::banner_t)));
+    m_banner_t->setAccessibleName(QStringLiteral("Fitting rules for Tarnwick Office"));
+    m_banner_t->hide();
+    m_banner_h = placed(new Picture(this), "imgho");
+    m_banner_h->set_picture(load_art(QString::fromLatin1(artwork::banner_h)));
+    m_banner_h->setAccessibleName(QStringLiteral("Fitting rules for Halvex Office"));
+    m_banner_h->hide();
+
+    create_calculator();
+
+    m_footer[0] = make_label(
+        this, "Label4(0)", maker::legal_notice(), Qt::AlignHCenter, QStringLiteral("Legal notice"));
+    m_footer[1] = make_label(this, "Label4(1)", QString(), Qt::AlignHCenter, QStringLiteral("Telephone"));
+    for (QLabel* label : m_footer) {
+        set_colours(label, window_grey, footer_blue);
+        label->setToolTip(maker::web_address());
+    }
+
+    // The windowed controls, above every label, picture and shape.
+    m_prompt = placed(new QFrame(this), "Picture1");
+    m_prompt->setAutoFillBackground(true);
+    set_colours(m_prompt, prompt_yellow, Qt::black);
+    m_prompt->setFocusPolicy(Qt::StrongFocus);
+    m_prompt->setAccessibleName(QStringLiteral("Please choose a lens type above."));
+    auto* prompt_text = make_label(m_prompt, "Label3", QStringLiteral("Please choose a lens type above."),
+        Qt::AlignHCenter, QStringLiteral("Prompt"));
+    prompt_text->setFont(arial(18, true));
+    prompt_text->setWordWrap(true);
+
+    m_right_sphere = make_list(this, "cboRSph", QStringLiteral("Right eye distance sphere"));
+    m_left_sphere = make_list(this, "cboLSph", QStringLiteral("Left eye distance sphere"));
+    m_add = make_list(this, "cboAdd", QStringLiteral("Reading addition (ADD)"));
+
+    for (int i = 0; i < range_count; ++i) {
+        const std::string_view caption = range_captions[static_cast<std::size_t>(i)];
+        const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+        const std::string name = "Command1(" + std::to_string(i) + ")";
+        auto* button = make_button(this, name, text, QStringLiteral("Range %1").arg(text));
+        button->setFont(arial(12, true));
+        button->setEnabled(false);
+        button->hide();
+        m_ranges[static_cast<std::size_t>(i)] = button;
+    }
+
+    create_advert();
+    create_results();
+
+    m_clear = make_button(this, "cmdClear", QStringLiteral("&Clear"), QStringLiteral("Clear results"));
+    m_exit = make_button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit"));
+}
+
+void FrmMain::create_calculator()
+{
+    m_captions[1] = make_label(this, "Label2(1)", QStringLiteral("RE Dist SPH:"), Qt::AlignRight,
+        QStringLiteral("Right eye distance sphere"));
+    m_captions[2] = make_label(this, "Label2(2)", QStringLiteral("LE Dist SPH:"), Qt::AlignRight,
+        QStringLiteral("Left eye distance sphere"));
+    m_captions[3] = make_label(
+        this, "Label2(3)", QStringLiteral("ADD:"), Qt::AlignRight, QStringLiteral("Reading addition"));
+    m_captions[0] = make_label(this, "Label2(0)",
+        QStringLiteral("Click the Range required for the Patient to obtain shift needed "
+                       "for that Range."),
+        Qt::AlignLeft, QStringLiteral("Instructions"));
+    for (QLabel* label : m_captions) {
+        if (label != m_captions[2])
+            label->hide();
+    }
+}
+
+void FrmMain::create_results()
+{
+    m_results = placed(new QGroupBox(QStringLiteral("RESULTS"), this), "frameResults");
+    m_results->setAutoFillBackground(true);
+    set_colours(m_results, window_grey, Qt::black);
+    m_results->setAccessibleName(QStringLiteral("Results"));
+    m_results->hide();
+
+    for (const auto& [name, text, alignment] : {std::tuple{"Label5(0)", "Reading ", Qt::AlignHCenter},
+             std::tuple{"Label5(1)", "Shift", Qt::AlignHCenter}}) {
+        auto* heading = make_label(
+            m_results, name, QString::fromLatin1(text), alignment, QString::fromLatin1(text).trimmed());
+        heading->setFont(arial(11.25));
+    }
+    make_label(m_results, "Label7(0)", QStringLiteral("RE"), Qt::AlignLeft, QStringLiteral("Right eye"));
+    make_label(m_results, "Label7(1)", QStringLiteral("LE"), Qt::AlignRight, QStringLiteral("Left eye"));
+
+    m_reading_r = make_result(m_results, "lblReadingR", QStringLiteral("Right eye reading"));
+    m_reading_l = make_result(m_results, "lblReadingL", QStringLiteral("Left eye reading"));
+    m_shift = make_result(m_results, "lblShift", QStringLiteral("Shift"));
+}
+
+void FrmMain::create_advert()
+{
+    m_ad_panel = placed(new QFrame(this), "picAD");
+    m_ad_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_ad_panel->setLineWidth(1);
+    m_ad_panel->setAutoFillBackground(true);
+    m_ad_panel->setBackgroundRole(QPalette::Base);
+    m_ad_panel->setForegroundRole(QPalette::Text);
+    m_ad_panel->setFocusPolicy(Qt::StrongFocus);
+    m_ad_panel->setAccessibleName(QStringLiteral("Advertisements"));
+
+    // The panel's content is placed in its client area, inside the border.
+    auto* client = new QWidget(m_ad_panel);
+    client->setGeometry(m_ad_panel->contentsRect());
+
+    // The stored pictures lie beyond the window's right edge: never seen, they
+    // only hold the pictures and their sizes.
+    static_assert(ad_picture_count == artwork::ad_count);
+    for (std::size_t k = 0; k < m_ad_pictures.size(); ++k) {
+        m_artwork.push_back(std::make_unique<QSvgRenderer>(artwork::ad_path(static_cast<int>(k))));
+        const std::string name = "imgAD(" + std::to_string(k) + ")";
+        m_ad_pictures[k] = placed(new Picture(this), name);
+        m_ad_pictures[k]->set_picture(m_artwork.back().get());
+        m_ad_pictures[k]->setAccessibleName(QStringLiteral("Advertisement picture %1").arg(k));
+    }
+
+    m_ad_image = placed(new Picture(client), "Image1");
+    m_ad_image->set_picture(m_ad_pictures[3]->picture());
+    m_ad_image->setProperty("tag", QString());
+    m_ad_image->setCursor(Qt::PointingHandCursor);
+    m_ad_image->setToolTip(maker::software_page());
+    m_ad_image->setAccessibleName(QStringLiteral("Advertisement: open the maker's software page"));
+
+    m_ad_timer = new QTimer(this);
+    m_ad_timer->setObjectName(QStringLiteral("Timer1"));
+    m_ad_timer->setInterval(ad_interval_ms);
+}
+
+void FrmMain::set_tab_order()
+{
+    QList<QWidget*> chain = {m_exit, m_ad_panel};
+    chain.append({m_ranges.begin(), m_ranges.end()});
+    chain.append({m_add, m_prompt, m_right_sphere, m_left_sphere, m_clear});
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    m_exit->setFocus();
+}
+
+void FrmMain::connect_handlers()
+{
+    const auto& types = lens_types();
+    connect(Clicks::of(m_select_t), &Clicks::clicked, this, [this, &types] { select_lens_type(types[0]); });
+    connect(Clicks::of(m_select_h), &Clicks::clicked, this, [this, &types] { select_lens_type(types[1]); });
+
+    connect(m_add, &QComboBox::activated, this, &FrmMain::load_shift_row);
+    connect(m_add, &QComboBox::editTextChanged, this, &FrmMain::load_shift_row);
+    connect(m_right_sphere, &QComboBox::activated, this, &FrmMain::load_shift_row);
+    connect(m_left_sphere, &QComboBox::activated, this, &FrmMain::load_shift_row);
+
+    for (int i = 0; i < range_count; ++i)
+        connect(m_ranges[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+            [this, i] { show_range_result(i); });
+
+    connect(m_clear, &QPushButton::clicked, this, &FrmMain::clear_results);
+    connect(m_exit, &QPushButton::clicked, this, &FrmMain::exit_program);
+
+    connect(m_ad_timer, &QTimer::timeout, this, &FrmMain::advert_tick);
+    connect(Clicks::of(m_ad_image), &Clicks::clicked, this, &FrmMain::open_software_page);
+}
+
+void FrmMain::load()
+{
+    setWindowTitle(windowTitle() + QStringLiteral(" V%1.%2").arg(version::major).arg(version::minor)
+        + maker::build_text() + QStringLiteral("   By %1   %2").arg(maker::company(), maker::web_address()));
+    m_footer[1]->setText(maker::phone_line());
+    m_calc_shown = 0;
+    colour_selector(m_select_t, lens_types()[0], false);
+    colour_selector(m_select_h, lens_types()[1], false);
+    for (QLabel* result : {m_shift, m_reading_r, m_reading_l})
+        set_result(result, {});
+    m_ad_timer->start();
+}
+
+void FrmMain::select_lens_type(const LensType& type)
+{
+    show_calculator(-1);
+    m_prompt->hide();
+
+    const bool first = &type == &lens_types()[0];
+    colour_selector(m_select_t, lens_types()[0], first);
+    colour_selector(m_select_h, lens_types()[1], !first);
+    m_box_calc->set_fill(to_qcolor(type.box));
+    m_banner_t->setVisible(first);
+    m_banner_h->setVisible(!first);
+
+    fill_add_list(type.first_add, type.last_add);
+    fill_sphere_lists(type.first_sphere, type.last_sphere);
+    // Last, so that list events raised while the lists refill still see the previous code.
+    m_lens_type = type.code;
+}
+
+void FrmMain::show_calculator(qint16 flag)
+{
+    if (m_calc_shown == -1)
+        return;
+    m_calc_shown = flag;
+    const bool visible = flag != 0;
+    QList<QWidget*> controls = {m_box1, m_box_calc};
+    controls.append({m_captions.begin(), m_captions.end()});
+    controls.append({m_add, m_left_sphere, m_right_sphere});
+    controls.append({m_ranges.begin(), m_ranges.end()});
+    controls.append(m_results);
+    for (QWidget* control : controls)
+        control->setVisible(visible);
+}
+
+namespace {
+
+// Refills a list without raising its events: a fill is not a pick or an edit.
+void refill(QComboBox* list, const std::vector<std::string>& values)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (const std::string& value : values)
+        list->addItem(QString::fromStdString(value));
+}
+
+} // namespace
+
+void FrmMain::fill_add_list(float first, float last)
+{
+    refill(m_add, list_values(first, last));
+    const QSignalBlocker quiet(m_add);
+    m_add->setCurrentIndex(-1);
+    m_add->clearEditText();
+}
+
+void FrmMain::fill_sphere_lists(float first, float last)
+{
+    const std::vector<std::string> values = list_values(first, last);
+    for (QComboBox* list : {m_right_sphere, m_left_sphere})
+        refill(list, values);
+    for (QComboBox* list : {m_right_sphere, m_left_sphere}) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(list->findText(QStringLiteral("0.00")));
+    }
+}
+
+void FrmMain::load_shift_row()
+{
+    ShiftRowLoad load = brolvent::load_shift_row(m_lens_type, m_add->currentText().toStdString());
+    m_shift_row = std::move(load.row);
+    // Buttons past the row's last field keep their state; an empty row changes none.
+    for (std::size_t i = 0; i < load.buttons.size() && i < m_ranges.size(); ++i) {
+        m_ranges[i]->setEnabled(load.buttons[i].enabled);
+        m_ranges[i]->setProperty("tag", QString::fromStdString(load.buttons[i].tag));
+    }
+}
+
+void FrmMain::show_range_result(int index)
+{
+    const RangeResult result
+        = brolvent::show_range_result(m_shift_row, index, m_add->currentText().toStdString(),
+            m_right_sphere->currentText().toStdString(), m_left_sphere->currentText().toStdString());
+    set_result(m_shift, result.shift);
+    set_result(m_reading_r, result.reading_r);
+    set_result(m_reading_l, result.reading_l);
+}
+
+void FrmMain::clear_results()
+{
+    for (QLabel* result : {m_reading_l, m_reading_r, m_shift})
+        set_result(result, {});
+}
+
+void FrmMain::exit_program()
+{
+    close();
+    QCoreApplication::exit(0);
+}
+
+void FrmMain::advert_tick()
+{
+    const int k = next_ad_picture(m_ad_image->property("tag").toString().toStdString());
+    const Picture* stored = m_ad_pictures[static_cast<std::size_t>(k)];
+    m_ad_image->set_picture(stored->picture());
+    const AdPosition at
+        = centre_in_panel(m_ad_panel->width(), m_ad_panel->height(), stored->width(), stored->height());
+    m_ad_image->move(qRound(at.left), qRound(at.top));
+    m_ad_image->setProperty("tag", QString::number(k));
+}
+
+void FrmMain::open_software_page()
+{
+    // The outcome is not shown: a page that does not open leaves the calculator as it was.
+    static_cast<void>(shell_open(maker::software_page().toStdString(), 1));
+}
+
+} // namespace brolvent

@@ -1,0 +1,42 @@
+// frmSplash: the start-up window that gives way to the calculator.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QSvgRenderer;
+class QTimer;
+
+namespace brolvent {
+
+class FrmSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmSplash(QWidget* parent = nullptr);
+    ~FrmSplash() override;
+
+    // Every way out: opens the calculator window and closes the splash. Runs once.
+    void dismiss_splash();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void create_controls();
+    void connect_handlers();
+    void load();
+
+    bool m_dismissed = false;
+    QLabel* m_version = nullptr;
+    QLabel* m_company = nullptr;
+    QTimer* m_timer = nullptr;
+    std::unique_ptr<QSvgRenderer> m_logo;
+};
+
+// The start-up routine: builds the tables, then shows the splash.
+void Main();
+
+} // namespace brolvent
