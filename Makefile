@@ -8,6 +8,8 @@ BUILD_DIR := build
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2
 # What the tests need besides, one group a line.
 TEST_PACKAGES :=
+# The Windows shell launcher, cross-compiled and run under Wine (tests/wine/).
+TEST_PACKAGES += g++-mingw-w64-x86-64 wine wine64
 
 .PHONY: all deps test-deps configure build run test clean
 

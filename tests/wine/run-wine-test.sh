@@ -49,6 +49,7 @@ export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
+# shellcheck disable=SC2317 # called by the EXIT trap
 stop_wine() {
   timeout -k 5 30 "$wineserver" -k 2>/dev/null || true
   timeout -k 5 30 "$wineserver" -w 2>/dev/null || true
