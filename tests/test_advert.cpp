@@ -1,0 +1,184 @@
+// The advertisement panel: the rotation rule, the panel as the window shows it, and a click on it.
+#include "gui_fixture.h"
+
+#include "links/ad_rotation.h"
+#include "model/tables.h"
+#include "ui/frm_main.h"
+#include "ui/widgets.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+using namespace brolvent;
+using namespace brolvent::testing;
+
+class TestAdvert : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { use_offscreen_platform(); }
+
+private Q_SLOTS:
+    void initTestCase() { init_tables(); }
+    void init();
+    void cleanup() { delete m_window; }
+
+    void next_picture_data();
+    void next_picture();
+    void centring_data();
+    void centring();
+    void shows_the_logo_until_the_first_tick();
+    void ticks_rotate_and_centre_the_pictures();
+    void click_opens_the_software_page();
+
+private:
+    void tick();
+    Picture* stored(int k) const;
+    QPointer<FrmMain> m_window;
+};
+
+void TestAdvert::init()
+{
+    m_window = new FrmMain;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestAdvert::next_picture_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<int>("next");
+
+    QTest::newRow("empty tag, the logo on show") << QByteArray() << 1;
+    QTest::newRow("after 1") << QByteArray("1") << 2;
+    QTest::newRow("after 2 the turn restarts") << QByteArray("2") << 0;
+    QTest::newRow("after 0") << QByteArray("0") << 1;
+    QTest::newRow("picture 3 is never taken") << QByteArray("3") << 0;
+    QTest::newRow("half rounds to even") << QByteArray("0.5") << 1;
+    QTest::newRow("foreign negative tag") << QByteArray("-7") << 0;
+    QTest::newRow("foreign huge tag") << QByteArray(400, '9') << 0;
+}
+
+void TestAdvert::next_picture()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(int, next);
+    QCOMPARE(next_ad_picture(tag.toStdString()), next);
+}
+
+void TestAdvert::centring_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QPointF>("at");
+
+    // In the panel's outer size, 172 x 140.
+    QTest::newRow("picture 0") << QSize(136, 124) << QPointF(18, 8);
+    QTest::newRow("picture 1, half a pixel down") << QSize(160, 103) << QPointF(6, 18.5);
+    QTest::newRow("the logo") << QSize(160, 114) << QPointF(6, 13);
+    QTest::newRow("larger than the panel") << QSize(300, 161) << QPointF(-64, -10.5);
+}
+
+void TestAdvert::centring()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QPointF, at);
+    const AdPosition position = centre_in_panel(172, 140, picture.width(), picture.height());
+    QCOMPARE(position.left, float(at.x()));
+    QCOMPARE(position.top, float(at.y()));
+}
+
+Picture* TestAdvert::stored(int k) const
+{
+    return child<Picture>(m_window, qPrintable(QStringLiteral("imgAD(%1)").arg(k)));
+}
+
+// One tick of the panel's own timer, without waiting its five seconds.
+void TestAdvert::tick()
+{
+    auto* timer = child<QTimer>(m_window, "Timer1");
+    auto* image = child(m_window, "Image1");
+    const QString before = image->property("tag").toString();
+    timer->stop();
+    timer->setSingleShot(true);
+    timer->start(0);
+    QTRY_VERIFY(!timer->isActive());
+    QVERIFY(image->property("tag").toString() != before);
+}
+
+void TestAdvert::shows_the_logo_until_the_first_tick()
+{
+    auto* timer = child<QTimer>(m_window, "Timer1");
+    QVERIFY(timer->isActive());
+    QVERIFY(!timer->isSingleShot());
+    QCOMPARE(timer->interval(), 5000);
+
+    auto* image = child<Picture>(m_window, "Image1");
+    QCOMPARE(image->picture(), stored(3)->picture());
+    QCOMPARE(image->size(), QSize(160, 114));
+    QVERIFY(image->property("tag").toString().isEmpty());
+    QCOMPARE(image->cursor().shape(), Qt::PointingHandCursor);
+    // Beyond the window's right edge: stored, never seen.
+    for (int k = 0; k < 4; ++k)
+        QVERIFY(stored(k)->x() >= m_window->width());
+}
+
+void TestAdvert::ticks_rotate_and_centre_the_pictures()
+{
+    auto* image = child<Picture>(m_window, "Image1");
+    auto* panel = child<QFrame>(m_window, "picAD");
+    QCOMPARE(panel->size(), QSize(172, 140));
+
+    struct Expected {
+        int picture;
+        QPoint at; // in the panel's client area
+        QSize size;
+    };
+    const Expected expected[] = {
+        {1, {6, 19}, {160, 103}},
+        {2, {18, 8}, {136, 124}},
+        {0, {18, 8}, {136, 124}},
+        {1, {6, 19}, {160, 103}},
+    };
+    for (const Expected& step : expected) {
+        tick();
+        QCOMPARE(image->picture(), stored(step.picture)->picture());
+        QCOMPARE(image->property("tag").toString(), QString::number(step.picture));
+        QCOMPARE(image->pos(), step.at);
+        QCOMPARE(image->size(), step.size);
+        // The panel's client area clips what it shows.
+        QVERIFY(image->parentWidget()->geometry() == panel->contentsRect());
+    }
+}
+
+void TestAdvert::click_opens_the_software_page()
+{
+    // A fake opener, alone on PATH, records its arguments.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString record = dir.filePath(QStringLiteral("args"));
+    QFile opener(dir.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record)
+        + ".part'\nmv '" + QFile::encodeName(record) + ".part' '" + QFile::encodeName(record) + "'\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray saved_path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()));
+
+    auto* image = child(m_window, "Image1");
+    QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+    qputenv("PATH", saved_path);
+
+    QTRY_VERIFY(QFile::exists(record));
+    QFile recorded(record);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), QByteArray("https://www.quillmark.example/software\n"));
+    // The window goes on as it was.
+    QVERIFY(m_window->isVisible());
+}
+
+QTEST_MAIN(TestAdvert)
+#include "test_advert.moc"
