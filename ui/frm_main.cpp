@@ -12,11 +12,10 @@
 #include <brolvent/version.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -189,16 +188,6 @@ QPushButton* make_button(
     return button;
 }
 
-QPoint centred_on_screen(const QSize& size)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {0, 0};
-    const QRect available = screen->availableGeometry();
-    return available.topLeft()
-        + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
-}
-
 } // namespace
 
 FrmMain::FrmMain(QWidget* parent)
@@ -219,7 +208,7 @@ FrmMain::FrmMain(QWidget* parent)
     set_tab_order();
     connect_handlers();
     load();
-    move(centred_on_screen(size()));
+    centre_on_screen(this);
 }
 
 FrmMain::~FrmMain() = default;

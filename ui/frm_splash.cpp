@@ -9,10 +9,8 @@
 
 #include <brolvent/version.h>
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
 
@@ -60,11 +58,7 @@ FrmSplash::FrmSplash(QWidget* parent)
     connect_handlers();
     load();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        move(available.topLeft()
-            + QPoint((available.width() - width()) / 2, (available.height() - height()) / 2));
-    }
+    centre_on_screen(this);
 }
 
 FrmSplash::~FrmSplash() = default;

@@ -1,8 +1,10 @@
 // Small widgets the windows are built from.
 #include "ui/widgets.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 
 namespace brolvent {
@@ -19,6 +21,16 @@ QFont arial(double points, bool bold, bool underline)
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+void centre_on_screen(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    window->move(available.topLeft()
+        + QPoint((available.width() - window->width()) / 2, (available.height() - window->height()) / 2));
 }
 
 Clicks::Clicks(QWidget* widget) : QObject(widget)

@@ -19,6 +19,10 @@ QRect twips_rect(int left, int top, int width, int height);
 // Arial at a size in points, set in pixels so the layout holds whatever the screen's dpi.
 QFont arial(double points, bool bold = false, bool underline = false);
 
+// Places a window at the centre of the primary screen's available area; Qt
+// leaves that to the window manager, and without one the window sits at (0, 0).
+void centre_on_screen(QWidget* window);
+
 // Turns a left-button press and release over a widget into a click. The
 // widget keeps those mouse events to itself, so a click on a label never
 // reaches the frame beneath it.
