@@ -3,6 +3,9 @@
 
 PRESET ?= default
 BUILD_DIR := build
+# The test suite again under ASan and UBSan, and the model's fuzz target (its own clang project).
+ASAN_DIR := build-asan
+FUZZ_DIR := build-fuzz
 
 # What building and running need.
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2
@@ -10,8 +13,10 @@ BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liber
 TEST_PACKAGES :=
 # The Windows shell launcher, cross-compiled and run under Wine (tests/wine/).
 TEST_PACKAGES += g++-mingw-w64-x86-64 wine wine64
+# The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
+TEST_PACKAGES += clang-14 libclang-rt-14-dev
 
-.PHONY: all deps test-deps configure build run test clean
+.PHONY: all deps test-deps configure build run test fuzz bench-model clean
 
 all: build
 
@@ -32,9 +37,29 @@ build: configure
 run: build
 	./$(BUILD_DIR)/brolvent
 
-test: test-deps configure
+# Reconfigured when its presets change, so a new sanitizer flag takes effect.
+$(ASAN_DIR)/CMakeCache.txt: CMakePresets.json | test-deps
+	cmake --preset asan
+
+$(FUZZ_DIR)/CMakeCache.txt: fuzz/CMakePresets.json | test-deps
+	cd fuzz && cmake --preset fuzz
+
+# The plain run, then the same tests under the sanitizers, then a bounded fuzz run.
+test: test-deps configure $(ASAN_DIR)/CMakeCache.txt $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET)
+	cmake --build --preset asan
+	ctest --preset asan
+	cd fuzz && cmake --build --preset fuzz && ctest --preset fuzz
+
+# A longer fuzz run (5 minutes, random seed); its corpus is kept in $(FUZZ_DIR).
+fuzz: test-deps $(FUZZ_DIR)/CMakeCache.txt
+	cd fuzz && cmake --build --preset fuzz && ctest --preset fuzz-long
+
+# Heap use of the range computation over 100,000 presses (a report, not a test).
+bench-model: configure
+	cmake --build --preset $(PRESET) --target model_longrun
+	./$(BUILD_DIR)/bench/model_longrun
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

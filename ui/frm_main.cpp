@@ -125,7 +125,9 @@ QLabel* make_selector(QWidget* parent, const LensType& type)
     auto* label = placed(new QLabel(QString::fromStdString(type.caption), parent), type.selector);
     label->setFont(arial(18, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // A sunken single border, drawn in the frame's own shades so it stays
+    // visible whatever the selector's colours.
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
     label->setCursor(Qt::PointingHandCursor);

@@ -1,0 +1,321 @@
+// libFuzzer target over the model's text entry points: reading a number, the
+// ADD key, loading a shift row and composing the results of a press.
+//
+// An input is split at '\n' into up to six texts, as a user could have typed
+// them into the window:
+//   0 lens code, 1 ADD text, 2 right sphere, 3 left sphere,
+//   4 pressed index (a decimal integer, any size), 5 a row text of its own.
+// Missing lines are empty. Every line, and the whole input, also goes through
+// read_number and add_key; the first eight bytes go through format_number as
+// a raw double. Each result is checked against rules computed here
+// independently; a violation prints what was seen and aborts.
+#include "model/numbers.h"
+#include "model/range.h"
+#include "model/tables.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace brolvent;
+
+namespace {
+
+void print_text(const char* name, std::string_view text)
+{
+    std::fprintf(stderr, "  %s = \"", name);
+    for (const char c : text.substr(0, 200)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\')
+            std::fputc(c, stderr);
+        else
+            std::fprintf(stderr, "\\x%02x", byte);
+    }
+    std::fprintf(stderr, "\"%s\n", text.size() > 200 ? " (cut)" : "");
+}
+
+// Aborts with the broken rule and the texts involved; libFuzzer then keeps the input.
+void check(bool ok, const char* rule, std::string_view seen, std::string_view from = {})
+{
+    if (ok)
+        return;
+    std::fprintf(stderr, "model_fuzzer: violated: %s\n", rule);
+    print_text("result", seen);
+    print_text("input", from);
+    std::abort();
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The "0.00" pattern: an optional '-', at least one digit, '.', exactly two digits.
+bool is_pattern(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || point == 0 || text.size() != point + 3)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != point && !is_digit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// The value of a text already known to be in the pattern (optionally after one
+// sign). strtod is exact enough here: it is correctly rounded.
+double value_of(std::string_view text)
+{
+    const std::string copy(text);
+    return std::strtod(copy.c_str(), nullptr);
+}
+
+// A text in the pattern stands for `value` rounded to two places.
+bool is_close(std::string_view text, double value)
+{
+    const double back = value_of(text);
+    return std::fabs(back - value) <= 0.005 + std::fabs(value) * 4 * std::numeric_limits<double>::epsilon();
+}
+
+// The leading-number rule, computed a second way: scan the number's extent
+// here and let strtod convert it (the program never changes the C locale).
+double expected_number(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+    std::string number;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        number += text[pos++];
+    bool point = false;
+    bool digit = false;
+    for (; pos < text.size(); ++pos) {
+        if (is_digit(text[pos])) {
+            digit = true;
+        } else if (text[pos] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number += text[pos];
+    }
+    if (!digit)
+        return 0.0;
+    const double value = std::strtod(number.c_str(), nullptr);
+    constexpr double largest = std::numeric_limits<double>::max();
+    if (std::isinf(value))
+        return value > 0 ? largest : -largest;
+    return value;
+}
+
+double checked_read(std::string_view text)
+{
+    const double value = read_number(text);
+    check(std::isfinite(value), "read_number is finite", std::to_string(value), text);
+    const double expected = expected_number(text);
+    // Below the normal range both sides may flush a vanishing fraction differently.
+    const bool both_tiny = std::fabs(value) < std::numeric_limits<double>::min()
+        && std::fabs(expected) < std::numeric_limits<double>::min();
+    check(value == expected || both_tiny, "read_number takes the leading decimal number",
+        std::to_string(value) + " expected " + std::to_string(expected), text);
+    return value;
+}
+
+void check_format(double value)
+{
+    const std::string text = format_number(value);
+    if (!std::isfinite(value)) {
+        check(text.empty(), "a value that is not finite has no text", text);
+        return;
+    }
+    const std::string shown = std::to_string(value);
+    check(is_pattern(text), "format_number writes the 0.00 pattern", text, shown);
+    check(text != "-0.00", "format_number never writes -0.00", text, shown);
+    check(text.front() != '-' || value < 0, "only a negative value gets a '-'", text, shown);
+    check(is_close(text, value), "format_number rounds to two places", text, shown);
+    // Exact half hundredths (odd multiples of 1/8) round away from zero.
+    const double eighths = std::fabs(value) * 8;
+    if (std::fabs(value) < 1e12 && eighths == std::floor(eighths) && std::fmod(eighths, 2) == 1)
+        check(std::fabs(value_of(text)) > std::fabs(value), "a half hundredth rounds away from zero", text,
+            shown);
+}
+
+void checked_key(std::string_view text)
+{
+    const std::int32_t key = add_key(text);
+    const double hundredths = std::nearbyint(read_number(text) * 100.0);
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+    std::int64_t expected = 0;
+    if (hundredths < lowest)
+        expected = lowest;
+    else if (hundredths > highest)
+        expected = highest;
+    else
+        expected = static_cast<std::int64_t>(hundredths);
+    check(key == expected, "add_key is the nearest hundredth, ties to even, saturating at the 32-bit bounds",
+        std::to_string(key) + " expected " + std::to_string(expected), text);
+}
+
+std::vector<std::string> split_at_commas(std::string_view text)
+{
+    std::vector<std::string> fields;
+    if (text.empty())
+        return fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        fields.emplace_back(text.substr(start, comma - start));
+        if (comma == std::string_view::npos)
+            return fields;
+        start = comma + 1;
+    }
+}
+
+std::string join_with_commas(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += fields[i];
+    }
+    return text;
+}
+
+std::ptrdiff_t parse_index(std::string_view text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return !text.empty() && text.front() == '-' ? std::numeric_limits<std::ptrdiff_t>::min()
+                                                    : std::numeric_limits<std::ptrdiff_t>::max();
+    return error == std::errc{} ? static_cast<std::ptrdiff_t>(value) : 0;
+}
+
+void check_load(std::string_view code, std::string_view add_text, const ShiftRowLoad& load)
+{
+    checked_key(add_text);
+    check(load.add_key == add_key(add_text), "load_shift_row uses the ADD key", std::to_string(load.add_key),
+        add_text);
+    const std::string_view row_text = shift_table(code, load.add_key);
+    check(join_with_commas(load.row) == row_text, "the row is the table's row split at every ','",
+        join_with_commas(load.row), row_text);
+    check(load.row.empty() == row_text.empty(), "no row gives no fields", row_text);
+    if (code != "T" && code != "H")
+        check(load.row.empty(), "an unknown lens code has no row", join_with_commas(load.row), code);
+    check(load.buttons.size() == load.row.size(), "one button state per field",
+        std::to_string(load.buttons.size()), join_with_commas(load.row));
+    for (std::size_t i = 0; i < load.row.size(); ++i) {
+        check(load.buttons[i].enabled == (read_number(load.row[i]) > 0),
+            "a button is enabled exactly when its field is above 0", load.row[i]);
+        check(load.buttons[i].tag == load.row[i], "a button's tag is its field", load.buttons[i].tag,
+            load.row[i]);
+    }
+}
+
+void check_reading(std::string_view reading, std::string_view sphere_text, std::string_view add_text)
+{
+    const double sum = checked_read(sphere_text) + checked_read(add_text);
+    if (!(std::fabs(sum) <= std::numeric_limits<float>::max())) {
+        check(reading.empty(), "a reading beyond the float range has no text", reading, sphere_text);
+        return;
+    }
+    check(!reading.empty(), "a reading within the float range is shown", reading, sphere_text);
+    const auto value = static_cast<float>(sum);
+    const bool plus = reading.front() == '+';
+    const std::string_view number = reading.substr(plus ? 1 : 0);
+    check(is_pattern(number), "a reading is in the 0.00 pattern", reading, sphere_text);
+    if (plus) {
+        check(value > 0, "a reading gets '+' only when positive", reading, sphere_text);
+        check(number.front() != '-' && number != "0.00", "never +0.00 nor +-", reading, sphere_text);
+    } else {
+        check(!(value > 0) || number == "0.00", "a positive reading shows '+'", reading, sphere_text);
+    }
+    check(reading != "-0.00", "a reading is never -0.00", reading, sphere_text);
+    check(is_close(number, value), "a reading is sphere plus ADD to two places", reading, sphere_text);
+}
+
+void check_press(const std::vector<std::string>& row, std::ptrdiff_t index, std::string_view add_text,
+    std::string_view right, std::string_view left)
+{
+    const RangeResult result = show_range_result(row, index, add_text, right, left);
+    const bool has_field = index >= 0 && static_cast<std::size_t>(index) < row.size();
+    const std::string_view field = has_field ? std::string_view(row[static_cast<std::size_t>(index)]) : "";
+    if (has_field && checked_read(field) > 0) {
+        // An enabled button always shows its shift.
+        check(result.shift.size() > 1 && result.shift.front() == '-',
+            "the shift is '-' and the field in the 0.00 pattern", result.shift, field);
+        const std::string_view number = std::string_view(result.shift).substr(1);
+        check(number.front() != '-' && is_pattern(number), "the shift has exactly one leading '-'",
+            result.shift, field);
+        check(is_close(number, read_number(field)), "the shift is the field to two places", result.shift,
+            field);
+    } else {
+        check(result.shift.empty(), "no field above 0 at the index gives no shift", result.shift, field);
+    }
+    check_reading(result.reading_r, right, add_text);
+    check_reading(result.reading_l, left, add_text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool tables = (init_tables(), true);
+    (void)tables;
+
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::array<std::string_view, 6> line{};
+    std::size_t count = 0;
+    for (std::size_t start = 0; start <= input.size();) {
+        const std::size_t end = std::min(input.find('\n', start), input.size());
+        const std::string_view text = input.substr(start, end - start);
+        checked_read(text);
+        checked_key(text);
+        if (count < line.size())
+            line[count++] = text;
+        start = end + 1;
+    }
+    checked_read(input);
+    checked_key(input);
+
+    double raw = 0;
+    if (size >= sizeof raw) {
+        std::memcpy(&raw, data, sizeof raw);
+        check_format(raw);
+    }
+    check_format(read_number(input));
+    for (const std::string_view text : line)
+        check_format(read_number(text));
+
+    const std::string_view code = line[0];
+    const std::string_view add_text = line[1];
+    const std::string_view right = line[2];
+    const std::string_view left = line[3];
+    const std::ptrdiff_t index = parse_index(line[4]);
+    // Presses mostly land on the six buttons or just beside them.
+    const std::ptrdiff_t button = static_cast<std::ptrdiff_t>(static_cast<std::size_t>(index) % 8) - 1;
+
+    const ShiftRowLoad load = load_shift_row(code, add_text);
+    check_load(code, add_text, load);
+    check_press(load.row, index, add_text, right, left);
+    check_press(load.row, button, add_text, right, left);
+
+    const std::vector<std::string> own_row = split_at_commas(line[5]);
+    check_press(own_row, index, add_text, right, left);
+    check_press(own_row, button, add_text, right, left);
+    return 0;
+}
