@@ -16,7 +16,7 @@ TEST_PACKAGES += g++-mingw-w64-x86-64 wine wine64
 # The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
 
-.PHONY: all deps test-deps configure build run test fuzz bench-model clean
+.PHONY: all deps test-deps configure build run test fuzz bench-model bench-window clean
 
 all: build
 
@@ -60,6 +60,11 @@ fuzz: test-deps $(FUZZ_DIR)/CMakeCache.txt
 bench-model: configure
 	cmake --build --preset $(PRESET) --target model_longrun
 	./$(BUILD_DIR)/bench/model_longrun
+
+# Heap use of the calculator window over 10,000 ticks and 2 x 100,000 presses (a report, not a test).
+bench-window: configure
+	cmake --build --preset $(PRESET) --target window_longrun
+	./$(BUILD_DIR)/bench/window_longrun
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

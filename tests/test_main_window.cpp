@@ -36,6 +36,8 @@ private Q_SLOTS:
     void typing_an_add_reevaluates_at_each_keystroke();
     void typed_add_without_row_keeps_buttons();
     void typing_a_sphere_changes_nothing_until_a_press();
+    void typed_sphere_matching_an_item_is_no_pick_data();
+    void typed_sphere_matching_an_item_is_no_pick();
     void switching_type_keeps_results_and_buttons();
     void clicking_a_selector_twice_refills_the_lists();
     void disabled_range_cannot_be_pressed();
@@ -380,6 +382,32 @@ void TestMainWindow::typing_a_sphere_changes_nothing_until_a_press()
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("-2.75"));
     QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-1.50"));
+}
+
+void TestMainWindow::typed_sphere_matching_an_item_is_no_pick_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::newRow("focus moves to a range button") << "press";
+    QTest::newRow("Enter in the list") << "enter";
+}
+
+void TestMainWindow::typed_sphere_matching_an_item_is_no_pick()
+{
+    QFETCH(QString, commit);
+    choose("lblHO");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
+    // Switching types keeps the row of H 1.00 until the next ADD choice.
+    choose("lblTOffice");
+    auto* right = child<QComboBox>(m_window, "cboRSph");
+    QTest::mouseClick(right->lineEdit(), Qt::LeftButton);
+    // The text of an item, typed: a change, not a pick, so the row stays.
+    type_into(right, QStringLiteral("-2.00"));
+    if (commit == "enter")
+        QTest::keyClick(right->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>(m_window, "Command1(1)"), Qt::LeftButton);
+    QCOMPARE(m_window->shift_row().size(), std::size_t{6});
+    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-0.75"));
+    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("-2.00"));
 }
 
 void TestMainWindow::switching_type_keeps_results_and_buttons()

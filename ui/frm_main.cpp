@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QValidator>
 
 #include <string_view>
 
@@ -144,6 +145,15 @@ void colour_selector(QLabel* selector, const LensType& type, bool chosen)
         set_colours(selector, to_qcolor(colour_idle), Qt::black);
 }
 
+// Typed text is never "finished": the edit field then raises neither Enter nor
+// focus-loss commits, so the list cannot turn a typed text that matches an item
+// into a pick. Only the popup and the arrow keys pick.
+class TypedTextStaysTyped : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& /*text*/, int& /*pos*/) const override { return Intermediate; }
+};
+
 QComboBox* make_list(QWidget* parent, std::string_view name, const QString& accessible_name)
 {
     auto* list = placed(new QComboBox(parent), name);
@@ -151,6 +161,7 @@ QComboBox* make_list(QWidget* parent, std::string_view name, const QString& acce
     // The lists take any typed text as it is: no completion rewriting it, no typed item added.
     list->setCompleter(nullptr);
     list->setInsertPolicy(QComboBox::NoInsert);
+    list->setValidator(new TypedTextStaysTyped(list));
     list->setFont(arial(12, true));
     QPalette palette = list->palette();
     palette.setColor(QPalette::Text, list_blue);
