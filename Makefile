@@ -15,8 +15,12 @@ TEST_PACKAGES :=
 TEST_PACKAGES += g++-mingw-w64-x86-64 wine wine64
 # The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
+# The desktop entry and AppStream validators, and the Windows resource compiler (packaging/).
+TEST_PACKAGES += desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
+# What bench/startup needs: its own X server, map and key events, key presses.
+BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 
-.PHONY: all deps test-deps configure build run test fuzz bench-model bench-window clean
+.PHONY: all deps test-deps configure build run test fuzz bench-model bench-window package bench clean
 
 all: build
 
@@ -65,6 +69,16 @@ bench-model: configure
 bench-window: configure
 	cmake --build --preset $(PRESET) --target window_longrun
 	./$(BUILD_DIR)/bench/window_longrun
+
+# The Debian package, $(BUILD_DIR)/brolvent_<version>_<arch>.deb (packaging/CMakeLists.txt).
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Start-up time and memory against a bare Qt window, on its own Xvfb display (a report, not a test).
+bench: configure
+	@scripts/ensure-packages $(BENCH_PACKAGES)
+	cmake --build --preset $(PRESET) --target brolvent brolvent_floor brolvent_floor_text
+	bench/startup $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

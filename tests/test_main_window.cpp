@@ -150,6 +150,7 @@ void TestMainWindow::opens_with_prompt_and_focus_on_exit()
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_window->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!m_window->windowIcon().isNull());
     // Nothing in the calculator can be reached before a lens type is chosen.
     for (int i = 0; i < range_count; ++i)
         QVERIFY(!child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled());

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -211,6 +212,10 @@ FrmMain::FrmMain(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Brolvent "));
+    // The icon goes on this window alone: the splash shows none, and setting it
+    // for the whole application at start held the splash back by about 10 ms
+    // (the SVG icon engine loads, then X11 takes the icon drawn at four sizes).
+    setWindowIcon(QIcon(QString::fromLatin1(artwork::icon)));
     setAccessibleName(QStringLiteral("Brolvent calculator"));
     setFont(arial(9));
     setFixedSize(px(client_width), px(client_height));

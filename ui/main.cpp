@@ -1,11 +1,9 @@
 // The program's entry point: the application object, then the start-up routine.
-#include "artwork.h"
 #include "ui/frm_splash.h"
 
 #include <brolvent/version.h>
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -15,7 +13,6 @@ int main(int argc, char* argv[])
         QStringLiteral("%1.%2").arg(brolvent::version::major).arg(brolvent::version::minor));
     QApplication::setOrganizationName(QString::fromUtf8(brolvent::version::company));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(brolvent::version::app_id));
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(brolvent::artwork::icon)));
 
     brolvent::Main();
     return QApplication::exec();
