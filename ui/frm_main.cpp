@@ -240,9 +240,9 @@ void FrmMain::create_controls()
     m_box_calc->setAccessibleName(QStringLiteral("Calculator area"));
     m_box_calc->hide();
 
-    m_title = make_label(
+    auto* title = make_label(
         this, "Label1", QStringLiteral("BROLVENT"), Qt::AlignHCenter, QStringLiteral("Brolvent"));
-    m_title->setFont(arial(18, false, true));
+    title->setFont(arial(18, false, true));
 
     m_select_t = make_selector(this, lens_types()[0]);
     m_select_h = make_selector(this, lens_types()[1]);
@@ -250,16 +250,12 @@ void FrmMain::create_controls()
     m_box1 = placed(new Shape(this), "box1");
     m_box1->setAccessibleName(QStringLiteral("Calculator frame"));
 
-    const auto load_art = [this](const QString& path) {
-        m_artwork.push_back(std::make_unique<QSvgRenderer>(path));
-        return m_artwork.back().get();
-    };
     m_banner_t = placed(new Picture(this), "imgt");
-    m_banner_t->set_picture(load_art(QString::fromLatin1(artwork::banner_t)));
+    m_banner_t->set_picture(load_artwork(QString::fromLatin1(artwork::banner_t)));
     m_banner_t->setAccessibleName(QStringLiteral("Fitting rules for Tarnwick Office"));
     m_banner_t->hide();
     m_banner_h = placed(new Picture(this), "imgho");
-    m_banner_h->set_picture(load_art(QString::fromLatin1(artwork::banner_h)));
+    m_banner_h->set_picture(load_artwork(QString::fromLatin1(artwork::banner_h)));
     m_banner_h->setAccessibleName(QStringLiteral("Fitting rules for Halvex Office"));
     m_banner_h->hide();
 
@@ -306,6 +302,12 @@ void FrmMain::create_controls()
     m_exit = make_button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit"));
 }
 
+QSvgRenderer* FrmMain::load_artwork(const QString& path)
+{
+    m_artwork.push_back(std::make_unique<QSvgRenderer>(path));
+    return m_artwork.back().get();
+}
+
 void FrmMain::create_calculator()
 {
     m_captions[1] = make_label(this, "Label2(1)", QStringLiteral("RE Dist SPH:"), Qt::AlignRight,
@@ -332,12 +334,11 @@ void FrmMain::create_results()
     m_results->setAccessibleName(QStringLiteral("Results"));
     m_results->hide();
 
-    for (const auto& [name, text, alignment] : {std::tuple{"Label5(0)", "Reading ", Qt::AlignHCenter},
-             std::tuple{"Label5(1)", "Shift", Qt::AlignHCenter}}) {
-        auto* heading = make_label(
-            m_results, name, QString::fromLatin1(text), alignment, QString::fromLatin1(text).trimmed());
-        heading->setFont(arial(11.25));
-    }
+    make_label(
+        m_results, "Label5(0)", QStringLiteral("Reading "), Qt::AlignHCenter, QStringLiteral("Reading"))
+        ->setFont(arial(11.25));
+    make_label(m_results, "Label5(1)", QStringLiteral("Shift"), Qt::AlignHCenter, QStringLiteral("Shift"))
+        ->setFont(arial(11.25));
     make_label(m_results, "Label7(0)", QStringLiteral("RE"), Qt::AlignLeft, QStringLiteral("Right eye"));
     make_label(m_results, "Label7(1)", QStringLiteral("LE"), Qt::AlignRight, QStringLiteral("Left eye"));
 
@@ -365,10 +366,9 @@ void FrmMain::create_advert()
     // only hold the pictures and their sizes.
     static_assert(ad_picture_count == artwork::ad_count);
     for (std::size_t k = 0; k < m_ad_pictures.size(); ++k) {
-        m_artwork.push_back(std::make_unique<QSvgRenderer>(artwork::ad_path(static_cast<int>(k))));
         const std::string name = "imgAD(" + std::to_string(k) + ")";
         m_ad_pictures[k] = placed(new Picture(this), name);
-        m_ad_pictures[k]->set_picture(m_artwork.back().get());
+        m_ad_pictures[k]->set_picture(load_artwork(artwork::ad_path(static_cast<int>(k))));
         m_ad_pictures[k]->setAccessibleName(QStringLiteral("Advertisement picture %1").arg(k));
     }
 

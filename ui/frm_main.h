@@ -38,6 +38,8 @@ private:
     void create_calculator();
     void create_results();
     void create_advert();
+    // Renders kept for the window's lifetime, shared by the pictures that show them.
+    QSvgRenderer* load_artwork(const QString& path);
     void set_tab_order();
     void connect_handlers();
     void load();
@@ -58,7 +60,6 @@ private:
     std::vector<std::string> m_shift_row;
     qint16 m_calc_shown = 0;
 
-    QLabel* m_title = nullptr;
     QLabel* m_select_t = nullptr;
     QLabel* m_select_h = nullptr;
     Shape* m_box1 = nullptr;
