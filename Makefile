@@ -17,6 +17,8 @@ TEST_PACKAGES += g++-mingw-w64-x86-64 wine wine64
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
 # The desktop entry and AppStream validators, and the Windows resource compiler (packaging/).
 TEST_PACKAGES += desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
+# The accessibility test: its own X display, session and AT-SPI buses, and the AT-SPI client (tests/atspi/).
+TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 

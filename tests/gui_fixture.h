@@ -4,7 +4,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace brolvent::testing {
@@ -40,6 +42,72 @@ inline void pick(QComboBox* list, const QString& text)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(!view->isVisible());
 }
+
+// The control that has the focus; a list's edit field stands for its list.
+inline QWidget* focused_control()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && qobject_cast<QComboBox*>(focus->parentWidget()) != nullptr)
+        return focus->parentWidget();
+    return focus;
+}
+
+inline QString focused_name()
+{
+    const QWidget* focus = focused_control();
+    return focus != nullptr ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// Records the addresses the program asks the desktop to open, one line each,
+// while it lives. On Linux a stand-in xdg-open, alone on PATH, writes them; on
+// Windows ShellExecuteA reaches the desktop's browser, under Wine a stand-in
+// (tests/wine/wine-env.sh) that writes them to BROLVENT_BROWSER_RECORD.
+class PageOpener {
+public:
+    PageOpener()
+    {
+#ifdef Q_OS_WIN
+        m_record = qEnvironmentVariable("BROLVENT_BROWSER_RECORD");
+        QVERIFY2(!m_record.isEmpty(), "BROLVENT_BROWSER_RECORD is not set: run the test through tests/wine/wine-run");
+        QFile::remove(m_record);
+#else
+        QVERIFY(m_dir.isValid());
+        m_record = m_dir.filePath(QStringLiteral("opened"));
+        QFile opener(m_dir.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + QFile::encodeName(m_record) + "'\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_saved_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.path()));
+#endif
+    }
+    ~PageOpener()
+    {
+#ifndef Q_OS_WIN
+        qputenv("PATH", m_saved_path);
+#endif
+    }
+    PageOpener(const PageOpener&) = delete;
+    PageOpener& operator=(const PageOpener&) = delete;
+
+    QList<QByteArray> opened() const
+    {
+        QFile record(m_record);
+        if (!record.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> lines = record.readAll().split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+
+private:
+    QString m_record;
+#ifndef Q_OS_WIN
+    QTemporaryDir m_dir;
+    QByteArray m_saved_path;
+#endif
+};
 
 // Replaces a list's text by typing, one keystroke at a time.
 inline void type_into(QComboBox* list, const QString& text)

@@ -8,7 +8,6 @@
 
 #include <QFrame>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -155,27 +154,12 @@ void TestAdvert::ticks_rotate_and_centre_the_pictures()
 
 void TestAdvert::click_opens_the_software_page()
 {
-    // A fake opener, alone on PATH, records its arguments.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString record = dir.filePath(QStringLiteral("args"));
-    QFile opener(dir.filePath(QStringLiteral("xdg-open")));
-    QVERIFY(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record)
-        + ".part'\nmv '" + QFile::encodeName(record) + ".part' '" + QFile::encodeName(record) + "'\n");
-    opener.close();
-    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QByteArray saved_path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(dir.path()));
-
+    PageOpener opener;
     auto* image = child(m_window, "Image1");
     QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
-    qputenv("PATH", saved_path);
 
-    QTRY_VERIFY(QFile::exists(record));
-    QFile recorded(record);
-    QVERIFY(recorded.open(QIODevice::ReadOnly));
-    QCOMPARE(recorded.readAll(), QByteArray("https://www.quillmark.example/software\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        opener.opened(), QList<QByteArray>{"https://www.quillmark.example/software"}, 20000);
     // The window goes on as it was.
     QVERIFY(m_window->isVisible());
 }

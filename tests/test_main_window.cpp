@@ -1,10 +1,12 @@
-// The calculator window driven as a dispenser uses it: layout, lens-type choice, lists, ranges, Clear, Exit.
+// The calculator window driven as a dispenser uses it: layout, lens-type choice, lists, ranges, Clear, Exit,
+// and what assistive tools are told of each control.
 #include "gui_fixture.h"
 
 #include "model/tables.h"
 #include "ui/frm_main.h"
 #include "ui/widgets.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -46,6 +48,11 @@ private Q_SLOTS:
     void exit_closes_the_window();
     void tab_order_skips_hidden_and_disabled_controls();
     void every_control_has_an_accessible_name();
+    void controls_announce_purpose_role_value_and_state_data();
+    void controls_announce_purpose_role_value_and_state();
+    void selectors_are_checked_as_chosen();
+    void lists_take_text_and_open_through_assistive_tools();
+    void pressed_range_carries_the_results();
 
 private:
     void choose(const char* selector);
@@ -514,11 +521,7 @@ QStringList TestMainWindow::tab_cycle()
 {
     QStringList names;
     for (int i = 0; i < 16; ++i) {
-        QWidget* focus = QApplication::focusWidget();
-        // The lists' edit fields stand for their lists.
-        if (focus != nullptr && qobject_cast<QComboBox*>(focus->parentWidget()) != nullptr)
-            focus = focus->parentWidget();
-        const QString name = focus != nullptr ? focus->objectName() : QStringLiteral("(none)");
+        const QString name = focused_name();
         if (!names.isEmpty() && name == names.first())
             break;
         names << name;
@@ -547,6 +550,194 @@ void TestMainWindow::every_control_has_an_accessible_name()
             continue;
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
+}
+
+namespace {
+
+QAccessibleInterface* accessible(const FrmMain* window, const char* name)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(child(window, name));
+    if (interface == nullptr)
+        qFatal("no accessible interface for %s", name);
+    return interface;
+}
+
+// The state flags that tell a user about a control, by name.
+QStringList state_flags(const QAccessibleInterface* interface)
+{
+    const QAccessible::State state = interface->state();
+    QStringList flags;
+    if (state.checkable)
+        flags << "checkable";
+    if (state.checked)
+        flags << "checked";
+    if (state.disabled)
+        flags << "disabled";
+    if (state.editable)
+        flags << "editable";
+    if (state.focusable)
+        flags << "focusable";
+    return flags;
+}
+
+} // namespace
+
+void TestMainWindow::controls_announce_purpose_role_value_and_state_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("flags");
+
+    // After Tarnwick Office, ADD 1.75 picked, right sphere typed -1.75, left at 0.00, and 1.00 m pressed.
+    const QString range_hint = QStringLiteral("Shows the shift and both readings for this range");
+    QTest::newRow("chosen selector") << "lblTOffice" << QAccessible::RadioButton << "Tarnwick Office"
+                                     << "Choose this lens type (Alt+T)"
+                                     << "" << QStringList{"checkable", "checked"};
+    QTest::newRow("other selector") << "lblHO" << QAccessible::RadioButton << "Halvex Office"
+                                    << "Choose this lens type (Alt+H)"
+                                    << "" << QStringList{"checkable"};
+    QTest::newRow("prompt, hidden now")
+        << "Picture1" << QAccessible::Border << "Please choose a lens type above."
+        << "Press Alt+T for Tarnwick Office or Alt+H for Halvex Office."
+        << "" << QStringList{"focusable"};
+    QTest::newRow("ADD list, picked") << "cboAdd" << QAccessible::ComboBox << "Reading addition (ADD)"
+                                      << ""
+                                      << "1.75" << QStringList{"editable", "focusable"};
+    QTest::newRow("right sphere, typed") << "cboRSph" << QAccessible::ComboBox << "Right eye distance sphere"
+                                         << ""
+                                         << "-1.75" << QStringList{"editable", "focusable"};
+    QTest::newRow("left sphere, as filled")
+        << "cboLSph" << QAccessible::ComboBox << "Left eye distance sphere"
+        << ""
+        << "0.00" << QStringList{"editable", "focusable"};
+    QTest::newRow("pressed range") << "Command1(4)" << QAccessible::Button << "Range 1.00 m"
+                                   << "shift -0.75, right eye reading 0.00, left eye reading +1.75"
+                                   << "" << QStringList{"focusable"};
+    QTest::newRow("available range") << "Command1(0)" << QAccessible::Button << "Range Infinity" << range_hint
+                                     << "" << QStringList{"focusable"};
+    QTest::newRow("unavailable range") << "Command1(3)" << QAccessible::Button << "Range 1.35 m" << range_hint
+                                       << "" << QStringList{"disabled", "focusable"};
+    QTest::newRow("shift") << "lblShift" << QAccessible::StaticText << "Shift"
+                           << "-0.75"
+                           << "" << QStringList{};
+    QTest::newRow("right reading") << "lblReadingR" << QAccessible::StaticText << "Right eye reading"
+                                   << "0.00"
+                                   << "" << QStringList{};
+    QTest::newRow("left reading") << "lblReadingL" << QAccessible::StaticText << "Left eye reading"
+                                  << "+1.75"
+                                  << "" << QStringList{};
+    QTest::newRow("shift heading") << "Label5(1)" << QAccessible::Heading << "Shift"
+                                   << ""
+                                   << "" << QStringList{};
+    QTest::newRow("advertisement panel")
+        << "picAD" << QAccessible::Link << "Advertisements"
+        << "Opens the maker's software page; press Enter or Space while it has the focus"
+        << "" << QStringList{"focusable"};
+}
+
+void TestMainWindow::controls_announce_purpose_role_value_and_state()
+{
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, value);
+    QFETCH(QStringList, flags);
+
+    choose("lblTOffice");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.75"));
+    type_into(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-1.75"));
+    QTest::mouseClick(child<QPushButton>(m_window, "Command1(4)"), Qt::LeftButton);
+
+    const QAccessibleInterface* interface = accessible(m_window, qPrintable(control));
+    QCOMPARE(interface->role(), role);
+    QCOMPARE(interface->text(QAccessible::Name), name);
+    QCOMPARE(interface->text(QAccessible::Description), description);
+    QCOMPARE(interface->text(QAccessible::Value), value);
+    QCOMPARE(state_flags(interface), flags);
+}
+
+void TestMainWindow::selectors_are_checked_as_chosen()
+{
+    QAccessibleInterface* first = accessible(m_window, "lblTOffice");
+    QAccessibleInterface* second = accessible(m_window, "lblHO");
+    const auto checked = [&] {
+        return QStringLiteral("%1%2").arg(int(first->state().checked)).arg(int(second->state().checked));
+    };
+    QCOMPARE(checked(), QStringLiteral("00"));
+    choose("lblHO");
+    QCOMPARE(checked(), QStringLiteral("01"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(checked(), QStringLiteral("10"));
+    // A selector offers its shortcut as the key of its one action.
+    QCOMPARE(first->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+        QStringList{"Alt+T"});
+    QCOMPARE(second->text(QAccessible::Accelerator), QStringLiteral("Alt+H"));
+}
+
+void TestMainWindow::lists_take_text_and_open_through_assistive_tools()
+{
+    choose("lblHO");
+    auto* add = child<QComboBox>(m_window, "cboAdd");
+    QAccessibleInterface* list = accessible(m_window, "cboAdd");
+    QCOMPARE(list->childCount(), 2);
+    QCOMPARE(list->child(0)->role(), QAccessible::List);
+    QAccessibleInterface* field = list->child(1);
+    QCOMPARE(field->object(), add->lineEdit());
+    QCOMPARE(list->indexOfChild(field), 1);
+    QCOMPARE(list->indexOfChild(list->child(0)), 0);
+
+    // Text set as a screen reader sets it passes the lists' validator, which takes no
+    // text as finished, and reloads the row as typing does.
+    QVERIFY(field->editableTextInterface() != nullptr);
+    field->editableTextInterface()->replaceText(
+        0, field->textInterface()->characterCount(), QStringLiteral("2.50"));
+    QCOMPARE(list->text(QAccessible::Value), QStringLiteral("2.50"));
+    QCOMPARE(add->currentText(), QStringLiteral("2.50"));
+    QCOMPARE(m_window->shift_row().size(), std::size_t{6});
+    QVERIFY(child(m_window, "Command1(5)")->isEnabled());
+
+    // Its first action opens the popup list, and again closes it.
+    QAccessibleActionInterface* actions = list->actionInterface();
+    QCOMPARE(actions->actionNames().first(), QAccessibleActionInterface::showMenuAction());
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(add->view()->isVisible());
+    QVERIFY(list->state().expanded);
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(!add->view()->isVisible());
+    QVERIFY(list->state().collapsed);
+}
+
+void TestMainWindow::pressed_range_carries_the_results()
+{
+    const QString hint = QStringLiteral("Shows the shift and both readings for this range");
+    choose("lblHO");
+    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
+    auto* near = child<QPushButton>(m_window, "Command1(2)");
+    auto* far = child<QPushButton>(m_window, "Command1(1)");
+    QTest::mouseClick(far, Qt::LeftButton);
+    QCOMPARE(far->accessibleDescription(),
+        QStringLiteral("shift -0.75, right eye reading +1.00, left eye reading +1.00"));
+
+    // Only the button whose results are on show carries them.
+    type_into(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("abc"));
+    QTest::mouseClick(near, Qt::LeftButton);
+    QCOMPARE(near->accessibleDescription(),
+        QStringLiteral("shift -0.50, right eye reading +1.00, left eye reading +1.00"));
+    QCOMPARE(far->accessibleDescription(), hint);
+
+    // An ADD without a row leaves no shift to tell.
+    type_into(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("0.60"));
+    QTest::mouseClick(near, Qt::LeftButton);
+    QCOMPARE(near->accessibleDescription(),
+        QStringLiteral("no shift, right eye reading +0.60, left eye reading +0.60"));
+
+    QTest::mouseClick(child<QPushButton>(m_window, "cmdClear"), Qt::LeftButton);
+    QCOMPARE(near->accessibleDescription(), hint);
+    QVERIFY(child(m_window, "lblShift")->accessibleDescription().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

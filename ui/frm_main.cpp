@@ -6,11 +6,13 @@
 #include "links/shell_open.h"
 #include "model/range.h"
 #include "model/tables.h"
+#include "ui/accessible.h"
 #include "ui/maker.h"
 #include "ui/widgets.h"
 
 #include <brolvent/version.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -87,6 +89,13 @@ const QColor list_blue(0, 0, 255);
 const QColor result_blue(0, 0, 255);
 const QColor footer_blue(0, 0, 192);
 
+// The selectors' shortcuts, in lens-type order. Alt+C and Alt+X are the access keys of
+// Clear and Exit.
+const std::array<QKeySequence, 2> selector_keys
+    = {QKeySequence(Qt::ALT | Qt::Key_T), QKeySequence(Qt::ALT | Qt::Key_H)};
+
+const QString range_description = QStringLiteral("Shows the shift and both readings for this range");
+
 QColor to_qcolor(const Colour& colour)
 {
     return {colour.red, colour.green, colour.blue};
@@ -105,10 +114,11 @@ template <typename W> W* placed(W* widget, std::string_view name)
     return widget;
 }
 
-QLabel* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment,
+template <typename L = QLabel>
+L* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment,
     const QString& accessible_name)
 {
-    auto* label = placed(new QLabel(text, parent), name);
+    auto* label = placed(new L(text, parent), name);
     label->setAlignment(alignment | Qt::AlignTop);
     label->setAccessibleName(accessible_name);
     return label;
@@ -122,9 +132,15 @@ void set_colours(QWidget* widget, const QColor& background, const QColor& text)
     widget->setPalette(palette);
 }
 
-QLabel* make_selector(QWidget* parent, const LensType& type)
+QString key_text(const QKeySequence& keys)
 {
-    auto* label = placed(new QLabel(QString::fromStdString(type.caption), parent), type.selector);
+    return keys.toString(QKeySequence::NativeText);
+}
+
+Selector* make_selector(QWidget* parent, const LensType& type, const QKeySequence& shortcut)
+{
+    const QString caption = QString::fromStdString(type.caption);
+    auto* label = placed(new Selector(caption, shortcut, parent), type.selector);
     label->setFont(arial(18, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A sunken single border, drawn in the frame's own shades so it stays
@@ -133,13 +149,17 @@ QLabel* make_selector(QWidget* parent, const LensType& type)
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
     label->setCursor(Qt::PointingHandCursor);
-    label->setAccessibleName(QString::fromStdString(type.caption));
-    label->setAccessibleDescription(QStringLiteral("Choose this lens type"));
+    // The shortcut is named here and in the tool tip only: the caption stays as it is, with
+    // no underlined letter.
+    label->setToolTip(QStringLiteral("Choose %1 (%2)").arg(caption, key_text(shortcut)));
+    label->setAccessibleName(caption);
+    label->setAccessibleDescription(QStringLiteral("Choose this lens type (%1)").arg(key_text(shortcut)));
     return label;
 }
 
-void colour_selector(QLabel* selector, const LensType& type, bool chosen)
+void colour_selector(Selector* selector, const LensType& type, bool chosen)
 {
+    selector->set_chosen(chosen);
     if (chosen)
         set_colours(selector, to_qcolor(type.selected_label), to_qcolor(type.selected_text));
     else
@@ -157,7 +177,7 @@ public:
 
 QComboBox* make_list(QWidget* parent, std::string_view name, const QString& accessible_name)
 {
-    auto* list = placed(new QComboBox(parent), name);
+    auto* list = placed(new List(parent), name);
     list->setEditable(true);
     // The lists take any typed text as it is: no completion rewriting it, no typed item added.
     list->setCompleter(nullptr);
@@ -183,13 +203,38 @@ QLabel* make_result(QWidget* parent, std::string_view name, const QString& acces
     return label;
 }
 
+// Sets an accessible description; Qt announces a change. With `always`, an unchanged
+// description is announced too, so every range press is heard.
+void describe(QWidget* widget, const QString& description, bool always = false)
+{
+    if (widget->accessibleDescription() != description) {
+        widget->setAccessibleDescription(description);
+    } else if (always) {
+        QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 // Result labels also carry their text in the accessible description, so a
 // screen reader reads "Shift" and then the value.
-void set_result(QLabel* label, const std::string& text)
+void set_result(QLabel* label, const std::string& text, bool announce = false)
 {
     const QString value = QString::fromStdString(text);
     label->setText(value);
-    label->setAccessibleDescription(value);
+    describe(label, value, announce);
+}
+
+// The results in words, for the pressed range button.
+QString result_summary(const RangeResult& result)
+{
+    const auto part = [](const char* what, const std::string& value) {
+        const QString name = QLatin1String(what);
+        return value.empty() ? QStringLiteral("no %1").arg(name)
+                             : QStringLiteral("%1 %2").arg(name, QString::fromStdString(value));
+    };
+    return QStringList{part("shift", result.shift), part("right eye reading", result.reading_r),
+        part("left eye reading", result.reading_l)}
+        .join(QStringLiteral(", "));
 }
 
 QPushButton* make_button(
@@ -199,6 +244,10 @@ QPushButton* make_button(
     // Enter presses the focused button, as in any desktop dialog.
     button->setAutoDefault(true);
     button->setAccessibleName(accessible_name);
+    // A button with an access key names it in its tool tip, as the selectors do.
+    const QKeySequence access_key = QKeySequence::mnemonic(text);
+    if (!access_key.isEmpty())
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(accessible_name, key_text(access_key)));
     return button;
 }
 
@@ -217,6 +266,8 @@ FrmMain::FrmMain(QWidget* parent)
     // (the SVG icon engine loads, then X11 takes the icon drawn at four sizes).
     setWindowIcon(QIcon(QString::fromLatin1(artwork::icon)));
     setAccessibleName(QStringLiteral("Brolvent calculator"));
+    // Before any control exists, so that none of them gets Qt's own interface first.
+    install_accessible_interfaces();
     setFont(arial(9));
     setFixedSize(px(client_width), px(client_height));
     set_colours(this, window_grey, Qt::black);
@@ -244,8 +295,8 @@ void FrmMain::create_controls()
         this, "Label1", QStringLiteral("BROLVENT"), Qt::AlignHCenter, QStringLiteral("Brolvent"));
     title->setFont(arial(18, false, true));
 
-    m_select_t = make_selector(this, lens_types()[0]);
-    m_select_h = make_selector(this, lens_types()[1]);
+    m_select_t = make_selector(this, lens_types()[0], selector_keys[0]);
+    m_select_h = make_selector(this, lens_types()[1], selector_keys[1]);
 
     m_box1 = placed(new Shape(this), "box1");
     m_box1->setAccessibleName(QStringLiteral("Calculator frame"));
@@ -275,6 +326,9 @@ void FrmMain::create_controls()
     set_colours(m_prompt, prompt_yellow, Qt::black);
     m_prompt->setFocusPolicy(Qt::StrongFocus);
     m_prompt->setAccessibleName(QStringLiteral("Please choose a lens type above."));
+    m_prompt->setAccessibleDescription(QStringLiteral("Press %1 for %2 or %3 for %4.")
+                                           .arg(key_text(selector_keys[0]), m_select_t->accessibleName(),
+                                               key_text(selector_keys[1]), m_select_h->accessibleName()));
     auto* prompt_text = make_label(m_prompt, "Label3", QStringLiteral("Please choose a lens type above."),
         Qt::AlignHCenter, QStringLiteral("Prompt"));
     prompt_text->setFont(arial(18, true));
@@ -289,6 +343,7 @@ void FrmMain::create_controls()
         const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
         const std::string name = "Command1(" + std::to_string(i) + ")";
         auto* button = make_button(this, name, text, QStringLiteral("Range %1").arg(text));
+        button->setAccessibleDescription(range_description);
         button->setFont(arial(12, true));
         button->setEnabled(false);
         button->hide();
@@ -334,13 +389,16 @@ void FrmMain::create_results()
     m_results->setAccessibleName(QStringLiteral("Results"));
     m_results->hide();
 
-    make_label(
+    make_label<Heading>(
         m_results, "Label5(0)", QStringLiteral("Reading "), Qt::AlignHCenter, QStringLiteral("Reading"))
         ->setFont(arial(11.25));
-    make_label(m_results, "Label5(1)", QStringLiteral("Shift"), Qt::AlignHCenter, QStringLiteral("Shift"))
+    make_label<Heading>(
+        m_results, "Label5(1)", QStringLiteral("Shift"), Qt::AlignHCenter, QStringLiteral("Shift"))
         ->setFont(arial(11.25));
-    make_label(m_results, "Label7(0)", QStringLiteral("RE"), Qt::AlignLeft, QStringLiteral("Right eye"));
-    make_label(m_results, "Label7(1)", QStringLiteral("LE"), Qt::AlignRight, QStringLiteral("Left eye"));
+    make_label<Heading>(
+        m_results, "Label7(0)", QStringLiteral("RE"), Qt::AlignLeft, QStringLiteral("Right eye"));
+    make_label<Heading>(
+        m_results, "Label7(1)", QStringLiteral("LE"), Qt::AlignRight, QStringLiteral("Left eye"));
 
     m_reading_r = make_result(m_results, "lblReadingR", QStringLiteral("Right eye reading"));
     m_reading_l = make_result(m_results, "lblReadingL", QStringLiteral("Left eye reading"));
@@ -349,14 +407,15 @@ void FrmMain::create_results()
 
 void FrmMain::create_advert()
 {
-    m_ad_panel = placed(new QFrame(this), "picAD");
+    m_ad_panel = placed(new LinkPanel(this), "picAD");
     m_ad_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_ad_panel->setLineWidth(1);
     m_ad_panel->setAutoFillBackground(true);
     m_ad_panel->setBackgroundRole(QPalette::Base);
     m_ad_panel->setForegroundRole(QPalette::Text);
-    m_ad_panel->setFocusPolicy(Qt::StrongFocus);
     m_ad_panel->setAccessibleName(QStringLiteral("Advertisements"));
+    m_ad_panel->setAccessibleDescription(
+        QStringLiteral("Opens the maker's software page; press Enter or Space while it has the focus"));
 
     // The panel's content is placed in its client area, inside the border.
     auto* client = new QWidget(m_ad_panel);
@@ -397,8 +456,9 @@ void FrmMain::set_tab_order()
 void FrmMain::connect_handlers()
 {
     const auto& types = lens_types();
-    connect(Clicks::of(m_select_t), &Clicks::clicked, this, [this, &types] { select_lens_type(types[0]); });
-    connect(Clicks::of(m_select_h), &Clicks::clicked, this, [this, &types] { select_lens_type(types[1]); });
+    // A click, the shortcut and an assistive tool's press all arrive as one signal.
+    connect(m_select_t, &Selector::activated, this, [this, &types] { select_lens_type(types[0]); });
+    connect(m_select_h, &Selector::activated, this, [this, &types] { select_lens_type(types[1]); });
 
     connect(m_add, &QComboBox::activated, this, &FrmMain::load_shift_row);
     connect(m_add, &QComboBox::editTextChanged, this, &FrmMain::load_shift_row);
@@ -414,6 +474,7 @@ void FrmMain::connect_handlers()
 
     connect(m_ad_timer, &QTimer::timeout, this, &FrmMain::advert_tick);
     connect(Clicks::of(m_ad_image), &Clicks::clicked, this, &FrmMain::open_software_page);
+    connect(m_ad_panel, &LinkPanel::activated, this, &FrmMain::open_software_page);
 }
 
 void FrmMain::load()
@@ -510,15 +571,26 @@ void FrmMain::show_range_result(int index)
     const RangeResult result
         = brolvent::show_range_result(m_shift_row, index, m_add->currentText().toStdString(),
             m_right_sphere->currentText().toStdString(), m_left_sphere->currentText().toStdString());
-    set_result(m_shift, result.shift);
-    set_result(m_reading_r, result.reading_r);
-    set_result(m_reading_l, result.reading_l);
+    // Every press is announced, the same numbers again too, on the result labels and on
+    // the pressed button: a screen reader speaks a change on the control that has the focus.
+    set_result(m_shift, result.shift, true);
+    set_result(m_reading_r, result.reading_r, true);
+    set_result(m_reading_l, result.reading_l, true);
+    for (int i = 0; i < range_count; ++i) {
+        QPushButton* button = m_ranges[static_cast<std::size_t>(i)];
+        if (i == index)
+            describe(button, result_summary(result), true);
+        else
+            describe(button, range_description);
+    }
 }
 
 void FrmMain::clear_results()
 {
     for (QLabel* result : {m_reading_l, m_reading_r, m_shift})
         set_result(result, {});
+    for (QPushButton* button : m_ranges)
+        describe(button, range_description);
 }
 
 void FrmMain::exit_program()

@@ -19,7 +19,9 @@ class QTimer;
 namespace brolvent {
 
 struct LensType;
+class LinkPanel;
 class Picture;
+class Selector;
 class Shape;
 
 class FrmMain : public QWidget {
@@ -60,8 +62,8 @@ private:
     std::vector<std::string> m_shift_row;
     qint16 m_calc_shown = 0;
 
-    QLabel* m_select_t = nullptr;
-    QLabel* m_select_h = nullptr;
+    Selector* m_select_t = nullptr;
+    Selector* m_select_h = nullptr;
     Shape* m_box1 = nullptr;
     Shape* m_box_calc = nullptr;
     Picture* m_banner_t = nullptr;
@@ -80,7 +82,7 @@ private:
     QPushButton* m_exit = nullptr;
     std::array<QLabel*, 2> m_footer{};
 
-    QFrame* m_ad_panel = nullptr;
+    LinkPanel* m_ad_panel = nullptr;
     Picture* m_ad_image = nullptr;
     std::array<Picture*, 4> m_ad_pictures{};
     QTimer* m_ad_timer = nullptr;

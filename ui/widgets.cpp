@@ -1,10 +1,13 @@
 // Small widgets the windows are built from.
 #include "ui/widgets.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSvgRenderer>
 
 namespace brolvent {
@@ -67,6 +70,62 @@ bool Clicks::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+Selector::Selector(const QString& caption, const QKeySequence& shortcut, QWidget* parent)
+    : QLabel(caption, parent), m_shortcut(new QShortcut(shortcut, this))
+{
+    // Anywhere in the window, whichever control has the focus.
+    m_shortcut->setContext(Qt::WindowShortcut);
+    // A held key is one choice, as a click is.
+    m_shortcut->setAutoRepeat(false);
+    connect(m_shortcut, &QShortcut::activated, this, &Selector::activate);
+    connect(Clicks::of(this), &Clicks::clicked, this, &Selector::activate);
+}
+
+QKeySequence Selector::shortcut() const
+{
+    return m_shortcut->key();
+}
+
+void Selector::set_chosen(bool chosen)
+{
+    if (chosen == m_chosen)
+        return;
+    m_chosen = chosen;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Selector::activate()
+{
+    Q_EMIT activated();
+}
+
+LinkPanel::LinkPanel(QWidget* parent) : QFrame(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void LinkPanel::activate()
+{
+    Q_EMIT activated();
+}
+
+void LinkPanel::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        // A held key opens the page once.
+        if (!event->isAutoRepeat())
+            activate();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 Shape::Shape(QWidget* parent) : QWidget(parent)

@@ -1,10 +1,14 @@
-// Small pieces the windows are built from: click watching, rectangle shapes, SVG pictures.
+// Small pieces the windows are built from: click watching, selectors, lists, a link panel,
+// headings, rectangle shapes, SVG pictures.
 #pragma once
 
+#include <QComboBox>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QWidget>
 
+class QShortcut;
 class QSvgRenderer;
 
 namespace brolvent {
@@ -40,6 +44,58 @@ protected:
 private:
     explicit Clicks(QWidget* widget);
     bool m_pressed = false;
+};
+
+// A label that stands for a choice: a click on it, its shortcut and an assistive tool's
+// press all activate it alike. It takes no focus, so the tab order is that of the other
+// controls; assistive tools see a radio button, checked while it is the chosen one.
+class Selector : public QLabel {
+    Q_OBJECT
+public:
+    Selector(const QString& caption, const QKeySequence& shortcut, QWidget* parent = nullptr);
+    QKeySequence shortcut() const;
+    bool chosen() const { return m_chosen; }
+    // Marks it chosen or not; assistive tools hear of a change.
+    void set_chosen(bool chosen);
+    // What a click does.
+    void activate();
+Q_SIGNALS:
+    void activated();
+
+private:
+    QShortcut* m_shortcut = nullptr;
+    bool m_chosen = false;
+};
+
+// A drop-down list whose accessible name is its purpose and whose accessible value is its
+// text. Qt's own interface gives a list's text as its name on Linux, so a screen reader
+// would announce "0.00" rather than what the list holds.
+class List : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+};
+
+// A focusable panel that stands for a link: while it has the focus, Enter, Return and Space
+// activate it, as a click on its content does. Assistive tools see a link they can press.
+class LinkPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit LinkPanel(QWidget* parent = nullptr);
+    void activate();
+Q_SIGNALS:
+    void activated();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A caption over other controls. Assistive tools see a heading, so it is not taken for the
+// labels it stands over, which may carry the same name.
+class Heading : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
 };
 
 // A rectangle with a 1-pixel outline and an optional fill; it never takes the mouse.

@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""The calculator used through the accessibility bus alone, as a screen reader does.
+
+Started by run-atspi-test.sh on a private display and session bus with an AT-SPI
+bus. It starts the program, finds each control by role and name, chooses each lens
+type through its selector's action, enters the ADD and both spheres through the
+edit fields' editable text, presses a range button's action, reads the three
+results and checks the events that announce them, then presses Exit.
+
+Usage: atspi_client.py <program> <work-dir>
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+import pyatspi
+from gi.repository import GLib
+
+# ASan builds start and answer slowly; every wait is bounded by these.
+START_SECONDS = 60
+STEP_SECONDS = 15
+
+# The typical use for each lens type: selector, ADD, right and left sphere, range
+# button, and the shift and the right and left readings it shows.
+CASES = [
+    ("Tarnwick Office", "1.75", "-1.75", "10.00", "Range 1.00 m", "-0.75", "0.00", "+11.75"),
+    ("Halvex Office", "1.00", "-2.00", "0.00", "Range 4.00 m", "-0.75", "-1.00", "+1.00"),
+]
+SELECTOR_KEYS = {"Tarnwick Office": "Alt+T", "Halvex Office": "Alt+H"}
+RANGES = ["Infinity", "4.00 m", "2.00 m", "1.35 m", "1.00 m", "0.80 m"]
+RESULTS = ["Shift", "Right eye reading", "Left eye reading"]
+
+EVENTS = [
+    "object:state-changed:checked",
+    "object:property-change:accessible-description",
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def stopped(signal_number, frame):
+    # The runner's time limit: stop here, and still stop the program.
+    raise Failure(f"stopped by signal {signal_number} (the runner's time limit)")
+
+
+class Events:
+    """Records the events a screen reader listens to, from before the program starts."""
+
+    def __init__(self):
+        self.seen = []
+        pyatspi.Registry.registerEventListener(self._record, *EVENTS)
+
+    def _record(self, event):
+        self.seen.append((event.type, event.source, event.detail1))
+
+    def clear(self):
+        pump(0)
+        self.seen.clear()
+
+    def wait_for(self, kind, source, what, detail1=None):
+        """Waits for an event of `kind` from `source`; `what` names it in the failure."""
+
+        def found():
+            return any(
+                kind == seen_kind and source == seen_source and (detail1 is None or detail1 == seen_detail)
+                for seen_kind, seen_source, seen_detail in self.seen
+            )
+
+        if not wait_until(found, STEP_SECONDS):
+            raise Failure(f"no {kind} event {what} within {STEP_SECONDS} s")
+
+
+def pump(seconds):
+    """Runs the main loop that delivers events, for up to `seconds`."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
+
+
+def wait_until(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        pump(0)
+        if condition():
+            return True
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+
+
+def describe(accessible):
+    return f"{accessible.getRoleName()} '{accessible.name}'"
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        # The lists' items hold no control, only values.
+        if child.getRole() != pyatspi.ROLE_LIST:
+            yield from descendants(child)
+
+
+ROLE_NAMES = {
+    pyatspi.ROLE_RADIO_BUTTON: "radio button",
+    pyatspi.ROLE_COMBO_BOX: "combo box",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_LABEL: "label",
+    pyatspi.ROLE_FRAME: "frame",
+}
+
+
+def find(window, role, name):
+    """The one control of `role` named `name`: a screen reader finds it as a user hears it."""
+    matches = [a for a in descendants(window) if a.getRole() == role and a.name == name]
+    if len(matches) != 1:
+        raise Failure(f"{len(matches)} controls of role {ROLE_NAMES[role]} named '{name}', expected one")
+    return matches[0]
+
+
+def states(accessible):
+    accessible.clear_cache()
+    return accessible.getState()
+
+
+def enabled(accessible):
+    state = states(accessible)
+    return state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE)
+
+
+def checked(accessible):
+    return states(accessible).contains(pyatspi.STATE_CHECKED)
+
+
+def description(accessible):
+    accessible.clear_cache()
+    return accessible.description
+
+
+def press(accessible, action_name="Press"):
+    """Performs the named action, as a screen reader's default action does."""
+    action = accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if action_name not in names:
+        raise Failure(f"{describe(accessible)} offers no '{action_name}' action (it offers {names})")
+    if not action.doAction(names.index(action_name)):
+        raise Failure(f"the '{action_name}' action of {describe(accessible)} failed")
+
+
+def edit_field(combo):
+    """The editable text inside a list, where its value is read and typed."""
+    fields = [child for child in combo if child is not None and child.getRole() == pyatspi.ROLE_TEXT]
+    if len(fields) != 1:
+        raise Failure(f"{describe(combo)} has {len(fields)} edit fields, expected one")
+    return fields[0]
+
+
+def set_text(combo, text):
+    field = edit_field(combo)
+    field.queryEditableText().setTextContents(text)
+    if not wait_until(lambda: read_text(field) == text, STEP_SECONDS):
+        raise Failure(f"{describe(combo)} shows '{read_text(field)}' after its text was set to '{text}'")
+
+
+def read_text(field):
+    field.clear_cache()
+    return field.queryText().getText(0, -1)
+
+
+def find_window():
+    """The calculator's window, once the splash has given way to it on its own."""
+    window = None
+
+    def calculator_shown():
+        nonlocal window
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None or app.name != "Brolvent":
+                continue
+            for child in app:
+                if child is not None and child.name == "Brolvent calculator":
+                    window = child
+                    return True
+        return False
+
+    if not wait_until(calculator_shown, START_SECONDS):
+        raise Failure(f"no application 'Brolvent' with a window 'Brolvent calculator' within {START_SECONDS} s")
+    return window
+
+
+def check_start(window):
+    for selector, key in SELECTOR_KEYS.items():
+        radio = find(window, pyatspi.ROLE_RADIO_BUTTON, selector)
+        if checked(radio):
+            raise Failure(f"radio button '{selector}' is checked before any choice")
+        action = radio.queryAction()
+        bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
+        if key not in bindings:
+            raise Failure(f"radio button '{selector}' names the key bindings {bindings}, not {key}")
+    prompt = find(window, pyatspi.ROLE_FRAME, "Please choose a lens type above.")
+    hint = description(prompt)
+    for selector, key in SELECTOR_KEYS.items():
+        if f"{key} for {selector}" not in hint:
+            raise Failure(f"the prompt's description '{hint}' does not tell '{key} for {selector}'")
+    for name in RANGES:
+        button = find(window, pyatspi.ROLE_PUSH_BUTTON, f"Range {name}")
+        if enabled(button):
+            raise Failure(f"push button 'Range {name}' is available before any ADD")
+    print(f"ok: both selectors are unchecked radio buttons with Alt keys; the prompt says: {hint}")
+    print("ok: the six range buttons are there, none available before an ADD")
+
+
+def typical_use(window, events, case):
+    selector, add, right, left, range_name, shift, reading_r, reading_l = case
+    radio = find(window, pyatspi.ROLE_RADIO_BUTTON, selector)
+    others = [find(window, pyatspi.ROLE_RADIO_BUTTON, other) for other in SELECTOR_KEYS if other != selector]
+
+    events.clear()
+    press(radio)
+    events.wait_for("object:state-changed:checked", radio, f"from radio button '{selector}' after its action", 1)
+    if not checked(radio):
+        raise Failure(f"radio button '{selector}' is not checked after its action")
+    for other in others:
+        if checked(other):
+            raise Failure(f"{describe(other)} is still checked after '{selector}' was chosen")
+
+    add_list = find(window, pyatspi.ROLE_COMBO_BOX, "Reading addition (ADD)")
+    button = find(window, pyatspi.ROLE_PUSH_BUTTON, range_name)
+    set_text(add_list, add)
+    if not wait_until(lambda: enabled(button), STEP_SECONDS):
+        raise Failure(f"push button '{range_name}' is not available after ADD {add} for {selector}")
+    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "Right eye distance sphere"), right)
+    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "Left eye distance sphere"), left)
+
+    labels = {name: find(window, pyatspi.ROLE_LABEL, name) for name in RESULTS}
+    events.clear()
+    press(button)
+    for name, label in labels.items():
+        events.wait_for(
+            "object:property-change:accessible-description", label, f"from label '{name}' after '{range_name}'"
+        )
+    events.wait_for(
+        "object:property-change:accessible-description", button, f"from push button '{range_name}' after its press"
+    )
+
+    expected = dict(zip(RESULTS, [shift, reading_r, reading_l]))
+    heard = {name: description(label) for name, label in labels.items()}
+    if heard != expected:
+        raise Failure(f"{selector}, ADD {add}, spheres {right} / {left}, {range_name}: heard {heard}, expected {expected}")
+    summary = description(button)
+    for name, value in expected.items():
+        if f"{name.lower()} {value}" not in summary:
+            raise Failure(f"push button '{range_name}' is described as '{summary}', without '{name.lower()} {value}'")
+    print(f"ok: {selector}, ADD {add}, spheres {right} / {left}, {range_name}: {summary}")
+
+
+def main():
+    program, work_dir = sys.argv[1], sys.argv[2]
+    signal.signal(signal.SIGTERM, stopped)
+    events = Events()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    if "ASAN_OPTIONS" in env:
+        # On X the program starts by reading the keyboard map through libxkbcommon-x11,
+        # which copies atom names out of xcb replies with strndup and their length, as
+        # strndup allows: the names are not terminated. strict_string_checks reads
+        # strndup's argument up to a terminator instead, and reports the byte past the
+        # reply. That one check is off, for this program alone; the offscreen tests
+        # keep it.
+        env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+    log_path = os.path.join(work_dir, "program.log")
+    with open(log_path, "wb") as log:
+        process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
+    with open(os.path.join(work_dir, "program.pid"), "w") as pid_file:
+        pid_file.write(f"{process.pid}\n")
+    try:
+        window = find_window()
+        check_start(window)
+        for case in CASES:
+            typical_use(window, events, case)
+        press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Exit"))
+        try:
+            status = process.wait(STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program is still running {STEP_SECONDS} s after Exit was pressed")
+        if status != 0:
+            raise Failure(f"the program exited with status {status} after Exit (see {log_path})")
+        print("ok: Exit ended the program with status 0")
+    except Exception as failure:  # a Failure, or a call on the bus that went wrong
+        if not isinstance(failure, Failure):
+            traceback.print_exc()
+        print(f"FAIL: {failure}", file=sys.stderr)
+        print(f"--- the end of {log_path}:", file=sys.stderr)
+        with open(log_path, "rb") as log:
+            sys.stderr.write(log.read()[-4000:].decode(errors="replace"))
+        return 1
+    finally:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

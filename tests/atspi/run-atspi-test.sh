@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The calculator heard through the accessibility bus: the real program on a
+# private X display, with its own session bus and AT-SPI bus, driven by
+# atspi_client.py alone. Everything started here is stopped on the way out.
+#
+# Usage: run-atspi-test.sh <program> <work-dir>
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's Python, where python3-pyatspi installs; a python3 earlier on PATH may lack it.
+python=/usr/bin/python3
+
+fail() {
+  echo "error: $*" >&2
+  exit 1
+}
+
+# Stops a process: TERM, up to 10 s to go, then KILL.
+stop() { # <pid>
+  if [ -n "$1" ] && kill "$1" 2>/dev/null; then
+    timeout 10 tail --pid="$1" -f /dev/null || kill -KILL "$1" 2>/dev/null
+  fi
+  true
+}
+
+# Inside the private session bus (see the end): the AT-SPI bus, then the client,
+# which starts the program itself and writes its process id to program.pid.
+if [ "${1:-}" = --on-session-bus ]; then
+  program=$2 work_dir=$3
+  launcher_pid=""
+  # shellcheck disable=SC2317 # called by the EXIT trap
+  stop_buses() {
+    # The client stops the program; this is for a client that was killed.
+    [ -f "$work_dir/program.pid" ] && stop "$(cat "$work_dir/program.pid")"
+    stop "$launcher_pid"
+  }
+  trap stop_buses EXIT
+  launcher=""
+  for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$candidate" ] && launcher=$candidate && break
+  done
+  [ -n "$launcher" ] || fail "at-spi-bus-launcher not found (Debian: at-spi2-core; make test-deps installs it)"
+  "$launcher" --launch-immediately >"$work_dir/bus-launcher.log" 2>&1 &
+  launcher_pid=$!
+  # The client and the program find the AT-SPI bus through the launcher's name on
+  # the session bus. Asked for before it is taken, the bus would start a second
+  # launcher of its own, so the wait asks only whether the name has an owner.
+  has_owner() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+  }
+  for _ in $(seq 100); do
+    has_owner && break
+    kill -0 "$launcher_pid" 2>/dev/null || fail "at-spi-bus-launcher stopped (see $work_dir/bus-launcher.log)"
+    sleep 0.1
+  done
+  has_owner || fail "the AT-SPI bus did not come up within 10 s (see $work_dir/bus-launcher.log)"
+  status=0
+  timeout -k 10 180 "$python" "$here/atspi_client.py" "$program" "$work_dir" || status=$?
+  exit "$status"
+fi
+
+program=$1
+work_dir=$2
+[ -x "$program" ] || fail "$program is not built"
+for tool in Xvfb dbus-run-session dbus-send timeout; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool not found (Debian: xvfb dbus-daemon dbus-bin; make test-deps installs them)"
+done
+"$python" -c 'import pyatspi' 2>/dev/null ||
+  fail "$python cannot import pyatspi (Debian: python3-pyatspi; make test-deps installs it)"
+
+rm -rf "$work_dir"
+mkdir -p "$work_dir/runtime"
+chmod 700 "$work_dir/runtime"
+
+xvfb_pid=""
+# shellcheck disable=SC2317 # called by the EXIT trap
+stop_display() { stop "$xvfb_pid"; }
+trap stop_display EXIT
+
+# A private display: Xvfb picks a free number and writes it to fd 3.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 30 display_number <&3 || fail "Xvfb did not start (see $work_dir/xvfb.log)"
+exec 3<&-
+
+# Nothing of the caller's desktop: its own display, buses and runtime folder,
+# where the AT-SPI bus puts its socket. The program draws on the display.
+export DISPLAY=:$display_number
+export XDG_RUNTIME_DIR=$work_dir/runtime
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM
+# dbus-run-session ends its bus when the inner script ends, which stops the
+# AT-SPI bus launcher first.
+timeout -k 10 240 dbus-run-session -- bash "$0" --on-session-bus "$program" "$work_dir"
