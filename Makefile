@@ -6,13 +6,23 @@ BUILD_DIR := build
 # The test suite again under ASan and UBSan, and the model's fuzz target (its own clang project).
 ASAN_DIR := build-asan
 FUZZ_DIR := build-fuzz
+# The Windows program, cross-built against a static Qt that is built once per
+# machine from the source archives in QT_SOURCES and kept in WINDOWS_QT_CACHE.
+WINDOWS_DIR := build-windows
+QT_SOURCES ?= $(CURDIR)/../shared/third-party
+WINDOWS_QT_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/brolvent
 
 # What building and running need.
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2
+# What building the Windows program needs besides: the MinGW-w64 cross compiler
+# (posix threads), the tools that build Qt for it once (scripts/windows-qt), and
+# the installer maker.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build xz-utils perl wixl
 # What the tests need besides, one group a line.
 TEST_PACKAGES :=
-# The Windows shell launcher, cross-compiled and run under Wine (tests/wine/).
-TEST_PACKAGES += g++-mingw-w64-x86-64 wine wine64
+# The Windows program, and its tests under Wine; the real window's test on a
+# private X display, with key presses, screenshots and reading them (tests/wine/).
+TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr
 # The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
 # The desktop entry and AppStream validators, and the Windows resource compiler (packaging/).
@@ -22,7 +32,7 @@ TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 
-.PHONY: all deps test-deps configure build run test fuzz bench-model bench-window package bench clean
+.PHONY: all deps test-deps windows-deps configure build run windows test fuzz bench-model bench-window package bench clean
 
 all: build
 
@@ -43,6 +53,16 @@ build: configure
 run: build
 	./$(BUILD_DIR)/brolvent
 
+windows-deps: deps
+	@scripts/ensure-packages $(BUILD_PACKAGES) $(WINDOWS_PACKAGES)
+
+# brolvent.exe, the installer (.msi) and the portable zip in $(WINDOWS_DIR)/.
+# Configured each time, so a Qt rebuilt under a new key is picked up.
+windows: windows-deps
+	@qt=$$(scripts/windows-qt "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)") && \
+	  cmake --preset windows -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt"
+	cmake --build --preset windows
+
 # Reconfigured when its presets change, so a new sanitizer flag takes effect.
 $(ASAN_DIR)/CMakeCache.txt: CMakePresets.json | test-deps
 	cmake --preset asan
@@ -50,13 +70,16 @@ $(ASAN_DIR)/CMakeCache.txt: CMakePresets.json | test-deps
 $(FUZZ_DIR)/CMakeCache.txt: fuzz/CMakePresets.json | test-deps
 	cd fuzz && cmake --preset fuzz
 
-# The plain run, then the same tests under the sanitizers, then a bounded fuzz run.
+# The plain run, then the same tests under the sanitizers, then a bounded fuzz
+# run, then the Windows program's tests under Wine.
 test: test-deps configure $(ASAN_DIR)/CMakeCache.txt $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET)
 	cmake --build --preset asan
 	ctest --preset asan
 	cd fuzz && cmake --build --preset fuzz && ctest --preset fuzz
+	$(MAKE) --no-print-directory windows
+	ctest --preset windows
 
 # A longer fuzz run (5 minutes, random seed); its corpus is kept in $(FUZZ_DIR).
 fuzz: test-deps $(FUZZ_DIR)/CMakeCache.txt
@@ -83,4 +106,4 @@ bench: configure
 	bench/startup $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

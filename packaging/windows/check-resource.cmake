@@ -19,10 +19,11 @@ if(NOT result EQUAL 0)
 endif()
 
 string(REPLACE "." ", " version_commas "${VERSION}")
-# The icon group with its four sizes, the numeric and the text versions.
+# The icon group with its four sizes, the manifest, the numeric and the text versions.
 set(expected
   "\"IDI_ICON1\" 14 /* RT_GROUP_ICON */"
   "0, 1, 4,"
+  "1 24 /* RT_MANIFEST */"
   "FILEVERSION ${version_commas}, 0, 0"
   "PRODUCTVERSION ${version_commas}, 0, 0"
   "FILETYPE 0x1"
