@@ -77,7 +77,15 @@ void TestSplash::shows_version_and_company_centred()
     QVERIFY(qAbs(m_splash->geometry().center().y() - screen.center().y()) <= 1);
     // The version text stays inside the frame.
     const QWidget* frame = child(m_splash, "Frame1");
-    QVERIFY(frame->rect().contains(child(m_splash, "lblVersion")->geometry()));
+    const QRect version = child(m_splash, "lblVersion")->geometry();
+    QVERIFY2(frame->rect().contains(version),
+        qPrintable(QStringLiteral("lblVersion at %1,%2 %3x%4 leaves the frame's %5x%6")
+                       .arg(version.x())
+                       .arg(version.y())
+                       .arg(version.width())
+                       .arg(version.height())
+                       .arg(frame->width())
+                       .arg(frame->height())));
 }
 
 void TestSplash::gives_way_after_three_seconds()

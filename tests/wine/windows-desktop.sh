@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# The Windows program as a shop PC gets it, under Wine on a private X display:
+# the installer upgrades an older version in place, the installed program
+# starts with its splash, a key brings the calculator, a typical use shows the
+# right three results (read off the screen), the layout matches the Linux
+# window's, a click on the advertisement reaches the browser, Exit ends it with
+# status 0, and uninstalling leaves nothing behind.
+#
+# Usage: windows-desktop.sh <work-dir> <msi> <older-msi> <linux-program>
+set -euo pipefail
+
+work_dir=$1
+msi=$2
+older_msi=$3
+linux_program=$4
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/wine/wine-env.sh
+. "$here/wine-env.sh"
+# A fresh prefix each run: a run that stopped half-way leaves nothing installed
+# for the next. The programs draw on the display, not offscreen.
+rm -rf "$WINEPREFIX"
+unset QT_QPA_PLATFORM
+
+for tool in Xvfb xdotool xwininfo import convert compare tesseract; do
+  command -v "$tool" >/dev/null ||
+    { echo "error: $tool not found (Debian: xvfb xdotool x11-utils imagemagick tesseract-ocr; make test-deps installs them)" >&2; exit 1; }
+done
+for file in "$msi" "$older_msi" "$linux_program"; do
+  [ -e "$file" ] || { echo "error: $file not found (make windows builds the installers; make build the Linux program)" >&2; exit 1; }
+done
+
+shots=$work_dir/desktop
+rm -rf "$shots"
+mkdir -p "$shots"
+step=""
+fail() {
+  echo "FAIL ($step): $*" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null &&
+    echo "The screen then: $shots/failure.png" >&2
+  exit 1
+}
+begin() {
+  step=$1
+  echo "- $step"
+}
+
+prepare_wine
+xvfb_pid=""
+program_pid=""
+# shellcheck disable=SC2317 # called by the EXIT trap
+finish() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  stop_wine
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  true
+}
+trap finish EXIT
+
+# A private display: Xvfb picks a free number and writes it to fd 3.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -listen local >"$shots/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 30 display_number <&3 || fail "Xvfb did not start (see $shots/xvfb.log)"
+exec 3<&-
+export DISPLAY=:$display_number
+
+# Uninstall entries of the Brolvent packages: "<key> <DisplayName> <DisplayVersion> <Publisher>" per line.
+uninstall_entries() {
+  local root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  "$wine" reg query "$root" /s 2>/dev/null | tr -d '\r' | awk '
+    /^HKEY/ { key = $0; sub(/.*\\/, "", key); name = ""; next }
+    $1 == "DisplayName" { $1 = $2 = ""; name = substr($0, 3); names[key] = name }
+    $1 == "DisplayVersion" { versions[key] = $3 }
+    $1 == "Publisher" { $1 = $2 = ""; publishers[key] = substr($0, 3) }
+    END { for (k in names) if (names[k] == "Brolvent") print k, names[k], versions[k], publishers[k] }'
+}
+program_dir="$WINEPREFIX/drive_c/Program Files/Brolvent"
+# The package is per machine, so Windows puts the shortcut in the common Start
+# menu; Wine's installer puts it in the user's.
+shortcuts=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brolvent.lnk"
+  "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brolvent.lnk")
+shortcut_count() {
+  local count=0 link
+  for link in "${shortcuts[@]}"; do
+    [ -f "$link" ] && count=$((count + 1))
+  done
+  echo $count
+}
+
+# Waits for a visible window of the program whose title matches; prints its id.
+find_window() { # <title regex> <seconds>
+  timeout "$2" bash -c 'until xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; do sleep 0.2; done' _ "$1" ||
+    true
+}
+# The window's client area as a PNG.
+shoot() { # <window id> <file>
+  import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
+}
+# Size of a window as WIDTHxHEIGHT.
+window_size() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+# Clicks at client coordinates (pixels) of a window.
+click() { # <window id> <x> <y>
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}
+# Replaces the text of the list under (x, y) by typing. Keys go through the
+# X test extension to the window under the pointer, as a keyboard's do.
+type_into() { # <window id> <x> <y> <text>
+  click "$1" "$2" "$3"
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 60 -- "$4"
+  sleep 0.3
+}
+# The splash of the program: its one visible 500 x 280 window; prints its id.
+find_splash() { # <seconds>
+  local id
+  for _ in $(seq 1 $(($1 * 5))); do
+    for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
+      [ "$(window_size "$id")" = 500x280 ] && { echo "$id"; return; }
+    done
+    sleep 0.2
+  done
+}
+# A key press on the splash, with the pointer resting on it.
+dismiss_splash() { # <splash id>
+  xdotool mousemove --window "$1" 250 20
+  xdotool key space
+}
+# The number shown in a result label, read off the screenshot.
+read_label() { # <png> <WxH+X+Y> <name>
+  convert "$1" -crop "$2" +repage -colorspace Gray -negate -resize 400% -threshold 50% "$shots/$3.png"
+  tesseract "$shots/$3.png" stdout --psm 7 -c tessedit_char_whitelist=+-.0123456789 2>/dev/null | tr -d ' \n\f'
+}
+
+# The typical use, the same on both programs: the first lens type, ADD 1.50,
+# RE -2.00, LE 1.25, then "4.00 m". Client coordinates are the window's
+# twips / 15 (the centres of lblTOffice, cboAdd, cboRSph, cboLSph, Command1(1)).
+typical_use() { # <window id>
+  click "$1" 158 62
+  type_into "$1" 530 214 1.50
+  type_into "$1" 160 211 -2.00
+  type_into "$1" 360 211 1.25
+  click "$1" 171 295
+  sleep 0.5
+}
+# Result labels (lblReadingR, lblReadingL, lblShift) in client pixels.
+reading_r=121x30+200+405
+reading_l=121x30+330+404
+shift_label=126x30+474+404
+
+# Bounding box of the pixels of one colour inside a region: WxH+X+Y.
+bbox() { # <png> <region> <colour>
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -trim -format '%wx%h%X%Y' info: 2>/dev/null
+}
+# Regions (client pixels) and the colour of the one control filling them.
+regions=(
+  "prompt|604x120+0+120|rgb(255,255,0)|windows-start"
+  "chosen selector|214x50+50+36|rgb(0,0,255)|windows-result"
+  "calculator box|600x160+10+180|rgb(145,194,255)|windows-result"
+  "result labels|440x60+190+390|rgb(0,0,255)|windows-result"
+)
+
+begin "an older version installs silently"
+timeout -k 5 300 "$wine" msiexec /i "$older_msi" /qn || fail "msiexec /i $older_msi exited with $?"
+[ "$(uninstall_entries | awk '{print $3}')" = 1.9 ] || fail "no uninstall entry for version 1.9: $(uninstall_entries)"
+
+begin "version 2.0 installs silently over it"
+timeout -k 5 300 "$wine" msiexec /i "$msi" /qn || fail "msiexec /i $msi exited with $?"
+entries=$(uninstall_entries)
+echo "  uninstall entry: $entries"
+[ "$(printf '%s\n' "$entries" | wc -l)" -eq 1 ] || fail "expected one Brolvent uninstall entry, found: $entries"
+[[ $entries == *" Brolvent 2.0"*" Quillmark Optical Ltd" ]] || fail "uninstall entry is not Brolvent 2.0 by the company: $entries"
+[ -f "$program_dir/brolvent.exe" ] || fail "no $program_dir/brolvent.exe"
+[ -f "$program_dir/licenses/LGPL-3.0-only.txt" ] || fail "no Qt licence texts in $program_dir/licenses"
+[ "$(shortcut_count)" -eq 1 ] || fail "expected one Start-menu shortcut Brolvent.lnk, found $(shortcut_count)"
+
+begin "the installed program starts with its splash"
+(cd "$program_dir" && exec "$wine" brolvent.exe) >"$shots/program.log" 2>&1 &
+program_pid=$!
+splash=$(find_splash 60)
+[ -n "$splash" ] || fail "no 500 x 280 splash window within 60 s"
+shoot "$splash" "$shots/windows-splash.png"
+
+begin "a key brings the calculator window"
+dismiss_splash "$splash"
+main=$(find_window '^Brolvent  V2\.0 Build  20 Mar 2017' 30)
+[ -n "$main" ] || fail "no calculator window after a key press on the splash"
+[ "$(window_size "$main")" = 614x554 ] || fail "calculator client area is $(window_size "$main"), not 614x554"
+sleep 0.5
+for _ in $(seq 1 50); do
+  [ -z "$(find_splash 1)" ] && break
+  sleep 0.2
+done
+[ -z "$(find_splash 1)" ] || fail "the splash is still shown"
+shoot "$main" "$shots/windows-start.png"
+
+begin "a typical use shows the three results"
+typical_use "$main"
+shoot "$main" "$shots/windows-result.png"
+shift=$(read_label "$shots/windows-result.png" "$shift_label" windows-shift)
+right=$(read_label "$shots/windows-result.png" "$reading_r" windows-right)
+left=$(read_label "$shots/windows-result.png" "$reading_l" windows-left)
+echo "  read: shift $shift, right $right, left $left"
+[ "$shift $right $left" = "-1.25 -0.50 +2.75" ] ||
+  fail "results read \"$shift $right $left\", expected \"-1.25 -0.50 +2.75\" (see $shots/windows-result.png)"
+
+begin "a click on the advertisement opens the software page"
+rm -f "$browser_record"
+click "$main" 92 427
+timeout 30 bash -c 'until [ -s "$1" ]; do sleep 0.2; done' _ "$browser_record" || fail "the browser was not asked to open anything"
+[ "$(cat "$browser_record")" = "https://www.quillmark.example/software" ] ||
+  fail "the browser was asked to open $(cat "$browser_record")"
+
+begin "Exit ends the program with status 0"
+click "$main" 534 482
+status=0
+timeout 30 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 30 s of Exit"
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+begin "the Linux window shows the same layout"
+"$linux_program" >"$shots/linux.log" 2>&1 &
+program_pid=$!
+linux_splash=$(find_splash 30)
+[ -n "$linux_splash" ] || fail "the Linux program showed no splash"
+dismiss_splash "$linux_splash"
+linux_main=$(find_window '^Brolvent  V2\.0 Build  20 Mar 2017' 30)
+[ -n "$linux_main" ] || fail "the Linux program showed no calculator window"
+sleep 0.5
+shoot "$linux_main" "$shots/linux-start.png"
+typical_use "$linux_main"
+shoot "$linux_main" "$shots/linux-result.png"
+kill "$program_pid" 2>/dev/null
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+for entry in "${regions[@]}"; do
+  IFS='|' read -r name region colour shot <<<"$entry"
+  win=$(bbox "$shots/$shot.png" "$region" "$colour")
+  lin=$(bbox "$shots/${shot/windows/linux}.png" "$region" "$colour")
+  echo "  $name: Windows $win, Linux $lin"
+  [ -n "$win" ] && [ -n "$lin" ] || fail "no $name ($colour) in $region of one of the windows"
+  read -r ww wh wx wy <<<"${win//[x+]/ }"
+  read -r lw lh lx ly <<<"${lin//[x+]/ }"
+  for d in $((ww - lw)) $((wh - lh)) $((wx - lx)) $((wy - ly)); do
+    [ "${d#-}" -le 2 ] || fail "$name differs by more than 2 pixels: Windows $win, Linux $lin"
+  done
+done
+differing=$(compare -metric AE -fuzz 10% "$shots/windows-result.png" "$shots/linux-result.png" "$shots/difference.png" 2>&1 || true)
+echo "  pixels differing by more than 10% between the two result windows: $differing of $((614 * 554))"
+
+begin "uninstalling removes everything"
+timeout -k 5 300 "$wine" msiexec /x "$msi" /qn || fail "msiexec /x exited with $?"
+[ -z "$(uninstall_entries)" ] || fail "uninstall entry left: $(uninstall_entries)"
+[ ! -e "$program_dir" ] || fail "left behind: $(find "$program_dir" | head -n 5)"
+[ "$(shortcut_count)" -eq 0 ] || fail "the Start-menu shortcut was left behind"
+echo "PASS: screenshots in $shots"

@@ -1,0 +1,64 @@
+# Sourced by the scripts that run the Windows build's programs under Wine.
+# Everything lives in one work folder of the build tree: a private 64-bit Wine
+# prefix, made once and reused, the fonts folder of the offscreen platform and
+# the browser stand-in's record. Caller sets work_dir; set -euo pipefail holds.
+
+wine=$(command -v wine) || { echo "error: wine not found (Debian: wine wine64; make test-deps installs them)" >&2; exit 1; }
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+[ -x "$wineserver" ] || { echo "error: wineserver not found (Debian: wine64)" >&2; exit 1; }
+
+mkdir -p "$work_dir"
+work_dir=$(cd "$work_dir" && pwd)
+# Quiet, no .NET or Gecko installers, no menu entries or file associations
+# written to the host's desktop.
+export WINEPREFIX=$work_dir/wine-prefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+
+# The browser stand-in: Wine's browser launcher hands it the address, and it
+# adds it as a line to $browser_record (read by the tests as BROLVENT_BROWSER_RECORD).
+browser=$work_dir/browser/record-address
+browser_record=$work_dir/browser/opened
+export BROLVENT_BROWSER_RECORD="Z:$browser_record"
+
+# Arial is the windows' font; a fresh prefix has none. Wine's font replacement
+# gives the GDI and DirectWrite engines Liberation Sans (same metrics), and the
+# offscreen platform reads its fonts from QT_QPA_FONTDIR, a folder that holds
+# only Liberation Sans so that every family falls back to it, as fontconfig maps
+# Arial on Linux. Wine hands no QT_* variable of the host to Windows programs,
+# so that one is set in the prefix's user environment.
+font_dir=$work_dir/fonts
+
+# shellcheck disable=SC2317 # called from traps
+stop_wine() {
+  timeout -k 5 30 "$wineserver" -k 2>/dev/null || true
+  timeout -k 5 30 "$wineserver" -w 2>/dev/null || true
+}
+
+# Makes the folders above, and the prefix once; a lock keeps two tests that
+# start together from making it twice.
+prepare_wine() {
+  local ready=$WINEPREFIX/.brolvent-ready
+  exec 9>"$work_dir/prefix.lock"
+  flock 9
+  mkdir -p "$font_dir" "${browser%/*}"
+  ln -sf /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$font_dir/"
+  printf '#!/bin/sh\n# Records the address Wine asked the browser to open.\nprintf "%%s\\n" "$1" >>"%s"\n' \
+    "$browser_record" >"$browser"
+  chmod +x "$browser"
+  if [ ! -e "$ready" ]; then
+    echo "Making the Wine prefix $WINEPREFIX" >&2
+    rm -rf "$WINEPREFIX"
+    (
+      unset DISPLAY WAYLAND_DISPLAY
+      timeout -k 5 300 "$wine" wineboot -i
+      timeout -k 5 60 "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f
+      timeout -k 5 60 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser" /f
+      timeout -k 5 60 "$wine" reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "Z:$font_dir" /f
+      stop_wine
+    ) >&2
+    touch "$ready"
+  fi
+  flock -u 9
+}
