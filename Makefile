@@ -57,10 +57,14 @@ windows-deps: deps
 	@scripts/ensure-packages $(BUILD_PACKAGES) $(WINDOWS_PACKAGES)
 
 # brolvent.exe, the installer (.msi) and the portable zip in $(WINDOWS_DIR)/.
-# Configured each time, so a Qt rebuilt under a new key is picked up.
+# Configured each time; afresh unless the last configure succeeded with the same
+# Qt, so that nothing found in another Qt (an older key) stays in the cache.
 windows: windows-deps
 	@qt=$$(scripts/windows-qt "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)") && \
-	  cmake --preset windows -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt"
+	  fresh=--fresh && \
+	  { [ "$$(cat $(WINDOWS_DIR)/qt-prefix 2>/dev/null)" != "$$qt" ] || fresh=; } && \
+	  cmake --preset windows $$fresh -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" && \
+	  printf '%s\n' "$$qt" >$(WINDOWS_DIR)/qt-prefix
 	cmake --build --preset windows
 
 # Reconfigured when its presets change, so a new sanitizer flag takes effect.
