@@ -15,14 +15,22 @@ WINDOWS_QT_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/brolvent
 # What building and running need.
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2
 # What building the Windows program needs besides: the MinGW-w64 cross compiler
-# (posix threads), the tools that build Qt for it once (scripts/windows-qt), and
-# the installer maker.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build xz-utils perl wixl
+# (posix threads), the tools that build Qt for it once (scripts/windows-qt), the
+# installer maker, and the Authenticode signer (2.9, from bookworm-backports).
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build xz-utils perl wixl \
+  osslsigncode/bookworm-backports
+# Authenticode signing of brolvent.exe and the installer: a PKCS#12 file and a file
+# holding its password (make windows BROLVENT_SIGN_PKCS12=... BROLVENT_SIGN_PASSWORD_FILE=...).
+# Unset, the Windows program and installer are left unsigned.
+BROLVENT_SIGN_PKCS12 ?=
+BROLVENT_SIGN_PASSWORD_FILE ?=
 # What the tests need besides, one group a line.
 TEST_PACKAGES :=
 # The Windows program, and its tests under Wine; the real window's test on a
 # private X display, with key presses, screenshots and reading them (tests/wine/).
 TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr
+# The signing test's throwaway certificate (packaging/windows/check-signing.sh).
+TEST_PACKAGES += openssl
 # The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
 # The desktop entry and AppStream validators, and the Windows resource compiler (packaging/).
@@ -63,7 +71,9 @@ windows: windows-deps
 	@qt=$$(scripts/windows-qt "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)") && \
 	  fresh=--fresh && \
 	  { [ "$$(cat $(WINDOWS_DIR)/qt-prefix 2>/dev/null)" != "$$qt" ] || fresh=; } && \
-	  cmake --preset windows $$fresh -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" && \
+	  cmake --preset windows $$fresh -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" \
+	    -DBROLVENT_SIGN_PKCS12="$(abspath $(BROLVENT_SIGN_PKCS12))" \
+	    -DBROLVENT_SIGN_PASSWORD_FILE="$(abspath $(BROLVENT_SIGN_PASSWORD_FILE))" && \
 	  printf '%s\n' "$$qt" >$(WINDOWS_DIR)/qt-prefix
 	cmake --build --preset windows
 
