@@ -1,11 +1,15 @@
 // Shared helpers for the tests that drive the real windows offscreen.
 #pragma once
 
+#include "model/tables.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +28,33 @@ template <typename W = QWidget> W* child(const QWidget* window, const char* name
     if (widget == nullptr)
         qFatal("no control named %s", name);
     return widget;
+}
+
+inline QPushButton* range_button(const QWidget* window, int index)
+{
+    return child<QPushButton>(window, qPrintable(QStringLiteral("Command1(%1)").arg(index)));
+}
+
+// Each range button's state as a user and the press handler meet it: enabled or not, and
+// its tag (the shift field it stands for), one line per button so that a difference names it.
+inline QStringList range_states(const QWidget* window)
+{
+    QStringList states;
+    for (int i = 0; i < range_count; ++i) {
+        const QPushButton* button = range_button(window, i);
+        states << QStringLiteral("Command1(%1) %2, tag \"%3\"")
+                      .arg(i)
+                      .arg(button->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
+                          button->property("tag").toString());
+    }
+    return states;
+}
+
+// The three results as shown: shift, right eye reading, left eye reading.
+inline QStringList result_texts(const QWidget* window)
+{
+    return {child<QLabel>(window, "lblShift")->text(), child<QLabel>(window, "lblReadingR")->text(),
+        child<QLabel>(window, "lblReadingL")->text()};
 }
 
 // Picks the item with `text` the way a user does: open the list, click the item.
@@ -68,7 +99,8 @@ public:
     {
 #ifdef Q_OS_WIN
         m_record = qEnvironmentVariable("BROLVENT_BROWSER_RECORD");
-        QVERIFY2(!m_record.isEmpty(), "BROLVENT_BROWSER_RECORD is not set: run the test through tests/wine/wine-run");
+        QVERIFY2(!m_record.isEmpty(),
+            "BROLVENT_BROWSER_RECORD is not set: run the test through tests/wine/wine-run");
         QFile::remove(m_record);
 #else
         QVERIFY(m_dir.isValid());

@@ -4,6 +4,7 @@
 
 #include "model/tables.h"
 #include "ui/frm_main.h"
+#include "ui/maker.h"
 #include "ui/widgets.h"
 
 #include <QAccessible>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void typed_sphere_matching_an_item_is_no_pick();
     void switching_type_keeps_results_and_buttons();
     void clicking_a_selector_twice_refills_the_lists();
+    void disabled_range_cannot_be_pressed_data();
     void disabled_range_cannot_be_pressed();
     void clear_empties_only_the_results();
     void exit_closes_the_window_data();
@@ -169,9 +171,11 @@ void TestMainWindow::caption_and_footer_name_the_maker()
     QVERIFY2(
         caption.startsWith(QStringLiteral("Brolvent  V2.0 Build  20 Mar 2017   By ")), qPrintable(caption));
     QVERIFY(caption.contains(QStringLiteral("Quillmark")));
-    QVERIFY(!child<QLabel>(m_window, "Label4(1)")->text().isEmpty());
+    // Each footer line carries its own text: a swapped or empty one fails here.
+    QCOMPARE(child<QLabel>(m_window, "Label4(1)")->text(), maker::phone_line());
     QVERIFY(child<QLabel>(m_window, "Label4(0)")->text().contains(QStringLiteral("Quillmark")));
-    QVERIFY(!child(m_window, "Label4(0)")->toolTip().isEmpty());
+    for (const char* name : {"Label4(0)", "Label4(1)"})
+        QCOMPARE(child(m_window, name)->toolTip(), maker::web_address());
 }
 
 void TestMainWindow::choosing_a_lens_type_shows_the_calculator_data()
@@ -336,29 +340,52 @@ void TestMainWindow::range_buttons_follow_the_picked_add()
     for (int i = 0; i < range_count; ++i)
         seen += child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled() ? '1' : '0';
     QCOMPARE(seen, enabled);
+    // Each button's tag is its field of the row, as written.
+    const std::vector<std::string> row = m_window->shift_row();
+    QCOMPARE(row.size(), std::size_t{6});
+    for (int i = 0; i < range_count; ++i)
+        QCOMPARE(range_button(m_window, i)->property("tag").toString(),
+            QString::fromStdString(row[static_cast<std::size_t>(i)]));
+
     // Picking a sphere reloads the same row: the buttons stay as they are.
+    const QStringList states = range_states(m_window);
     pick(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-3.00"));
-    QCOMPARE(m_window->shift_row().size(), std::size_t{6});
+    QCOMPARE(m_window->shift_row(), row);
+    QCOMPARE(range_states(m_window), states);
+    pick(child<QComboBox>(m_window, "cboLSph"), QStringLiteral("2.25"));
+    QCOMPARE(m_window->shift_row(), row);
+    QCOMPARE(range_states(m_window), states);
 }
 
 void TestMainWindow::typing_an_add_reevaluates_at_each_keystroke()
 {
     choose("lblHO");
     auto* add = child<QComboBox>(m_window, "cboAdd");
-    auto* infinity = child<QPushButton>(m_window, "Command1(0)");
-    auto* far = child<QPushButton>(m_window, "Command1(2)");
 
-    // "3" is key 300 (Infinity off, 2.00 m on); "3." still 300; "3.2" key 320 has no row.
-    QTest::keyClick(add->lineEdit(), Qt::Key_3);
-    QVERIFY(!infinity->isEnabled());
-    QVERIFY(far->isEnabled());
-    QTest::keyClicks(add->lineEdit(), QStringLiteral(".25"));
-    QCOMPARE(add->currentText(), QStringLiteral("3.25"));
-    QVERIFY(!far->isEnabled());
-    QVERIFY(child(m_window, "Command1(4)")->isEnabled());
+    // After each key: the text, the buttons and the row's size. "3" is key 300; "3." is
+    // still 300; "3.2" is key 320, which has no row, so the buttons of 300 stay on.
+    struct Keystroke {
+        char key;
+        const char* text;
+        const char* enabled;
+        std::size_t fields;
+    };
+    for (const Keystroke& step : {Keystroke{'3', "3", "001111", 6}, Keystroke{'.', "3.", "001111", 6},
+             Keystroke{'2', "3.2", "001111", 0}, Keystroke{'5', "3.25", "000011", 6}}) {
+        QTest::keyClick(add->lineEdit(), step.key);
+        QCOMPARE(add->currentText(), QString::fromLatin1(step.text));
+        QString seen;
+        for (int i = 0; i < range_count; ++i)
+            seen += range_button(m_window, i)->isEnabled() ? '1' : '0';
+        QCOMPARE(seen, QString::fromLatin1(step.enabled));
+        QCOMPARE(m_window->shift_row().size(), step.fields);
+    }
     // No completion rewrote the text, and Enter adds no item.
+    const QStringList states = range_states(m_window);
     QTest::keyClick(add->lineEdit(), Qt::Key_Return);
     QCOMPARE(add->count(), 9);
+    QCOMPARE(add->currentText(), QStringLiteral("3.25"));
+    QCOMPARE(range_states(m_window), states);
 }
 
 void TestMainWindow::typed_add_without_row_keeps_buttons()
@@ -366,9 +393,12 @@ void TestMainWindow::typed_add_without_row_keeps_buttons()
     choose("lblHO");
     auto* add = child<QComboBox>(m_window, "cboAdd");
     pick(add, QStringLiteral("1.00"));
+    const QStringList states = range_states(m_window);
     type_into(add, QStringLiteral("0.60"));
     QVERIFY(m_window->shift_row().empty());
-    // The buttons of 1.00 stay on; a press shows the readings, but no shift exists for 0.60.
+    // Every button of 1.00 stays as it was, tag included; a press shows the readings, but no
+    // shift exists for 0.60.
+    QCOMPARE(range_states(m_window), states);
     auto* button = child<QPushButton>(m_window, "Command1(1)");
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -424,14 +454,15 @@ void TestMainWindow::switching_type_keeps_results_and_buttons()
     pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
     QTest::mouseClick(child<QPushButton>(m_window, "Command1(2)"), Qt::LeftButton);
     const std::vector<std::string> row = m_window->shift_row();
+    const QStringList states = range_states(m_window);
 
     choose("lblTOffice");
     QCOMPARE(QString::fromStdString(m_window->lens_type()), QStringLiteral("T"));
     QCOMPARE(m_window->shift_row(), row);
-    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-0.50"));
-    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+1.00"));
+    QCOMPARE(result_texts(m_window), (QStringList{"-0.50", "+1.00", "+1.00"}));
     QVERIFY(child(m_window, "Command1(2)")->isEnabled());
     QVERIFY(!child(m_window, "Command1(3)")->isEnabled());
+    QCOMPARE(range_states(m_window), states);
     QVERIFY(child<QComboBox>(m_window, "cboAdd")->currentText().isEmpty());
 
     // A press before the next ADD uses the kept row with the ADD list's current (empty) text.
@@ -457,36 +488,73 @@ void TestMainWindow::clicking_a_selector_twice_refills_the_lists()
     QCOMPARE(right->count(), 81);
 }
 
+void TestMainWindow::disabled_range_cannot_be_pressed_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("add"); // picked; empty for none
+    QTest::addColumn<int>("range");
+
+    QTest::newRow("T 1.75, empty field") << "lblTOffice"
+                                         << "1.75" << 3;
+    QTest::newRow("T 1.75, field 0") << "lblTOffice"
+                                     << "1.75" << 1;
+    QTest::newRow("H before any ADD") << "lblHO"
+                                      << "" << 0;
+}
+
+// A disabled button's field is never above 0, so its shift would be empty anyway: the
+// readings, which any computed press shows, tell whether the press did anything.
 void TestMainWindow::disabled_range_cannot_be_pressed()
 {
-    choose("lblTOffice");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.75"));
-    auto* button = child<QPushButton>(m_window, "Command1(3)");
+    QFETCH(QString, selector);
+    QFETCH(QString, add);
+    QFETCH(int, range);
+
+    choose(qPrintable(selector));
+    if (!add.isEmpty())
+        pick(child<QComboBox>(m_window, "cboAdd"), add);
+    auto* button = range_button(m_window, range);
     QVERIFY(!button->isEnabled());
+    const QString description = button->accessibleDescription();
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(child<QLabel>(m_window, "lblShift")->text().isEmpty());
+    QCOMPARE(result_texts(m_window), (QStringList{"", "", ""}));
+    for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"})
+        QVERIFY(child(m_window, name)->accessibleDescription().isEmpty());
+    QCOMPARE(button->accessibleDescription(), description);
 }
 
 void TestMainWindow::clear_empties_only_the_results()
 {
     choose("lblHO");
     pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("2.00"));
+    pick(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-1.50"));
+    type_into(child<QComboBox>(m_window, "cboLSph"), QStringLiteral("1.5 D"));
     QTest::mouseClick(child<QPushButton>(m_window, "Command1(3)"), Qt::LeftButton);
-    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-1.25"));
+    QCOMPARE(result_texts(m_window), (QStringList{"-1.25", "+0.50", "+3.50"}));
+    const std::vector<std::string> row = m_window->shift_row();
+    const QStringList states = range_states(m_window);
+    const auto list_texts = [this] {
+        QStringList texts;
+        for (const char* name : {"cboAdd", "cboRSph", "cboLSph"})
+            texts << child<QComboBox>(m_window, name)->currentText();
+        return texts;
+    };
+    QCOMPARE(list_texts(), (QStringList{"2.00", "-1.50", "1.5 D"}));
 
     QTest::mouseClick(child<QPushButton>(m_window, "cmdClear"), Qt::LeftButton);
-    for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"})
-        QVERIFY(child<QLabel>(m_window, name)->text().isEmpty());
-    QCOMPARE(child<QComboBox>(m_window, "cboAdd")->currentText(), QStringLiteral("2.00"));
-    QVERIFY(child(m_window, "Command1(3)")->isEnabled());
-    QCOMPARE(m_window->shift_row().size(), std::size_t{6});
+    QCOMPARE(result_texts(m_window), (QStringList{"", "", ""}));
+    // The lists, the row and the buttons are as they were.
+    QCOMPARE(list_texts(), (QStringList{"2.00", "-1.50", "1.5 D"}));
+    QCOMPARE(m_window->shift_row(), row);
+    QCOMPARE(range_states(m_window), states);
 
     // Alt+C, the access key, does the same.
     QTest::mouseClick(child<QPushButton>(m_window, "Command1(3)"), Qt::LeftButton);
     QVERIFY(!child<QLabel>(m_window, "lblShift")->text().isEmpty());
     QTest::keyClick(m_window, Qt::Key_C, Qt::AltModifier);
     // An access key presses the button as a short animated click.
-    QTRY_VERIFY(child<QLabel>(m_window, "lblShift")->text().isEmpty());
+    QTRY_COMPARE(result_texts(m_window), (QStringList{"", "", ""}));
+    QCOMPARE(list_texts(), (QStringList{"2.00", "-1.50", "1.5 D"}));
 }
 
 void TestMainWindow::exit_closes_the_window_data()
