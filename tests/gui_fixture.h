@@ -30,9 +30,35 @@ template <typename W = QWidget> W* child(const QWidget* window, const char* name
     return widget;
 }
 
+// Shows `window` and waits until it is on screen and active, as a user finds it after
+// start-up; false when it never gets there.
+[[nodiscard]] inline bool shown_and_active(QWidget* window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 inline QPushButton* range_button(const QWidget* window, int index)
 {
     return child<QPushButton>(window, qPrintable(QStringLiteral("Command1(%1)").arg(index)));
+}
+
+// Presses a range button with the mouse; a disabled one takes no click, as for a user.
+inline void press_range(const QWidget* window, int index)
+{
+    QTest::mouseClick(range_button(window, index), Qt::LeftButton);
+}
+
+// "101000" style: one character per range button, '1' where it is enabled.
+inline QString enabled_ranges(const QWidget* window)
+{
+    QString enabled;
+    for (int i = 0; i < range_count; ++i)
+        enabled += range_button(window, i)->isEnabled() ? u'1' : u'0';
+    return enabled;
 }
 
 // Each range button's state as a user and the press handler meet it: enabled or not, and
@@ -72,6 +98,16 @@ inline void pick(QComboBox* list, const QString& text)
     QTest::mouseMove(view->viewport(), centre);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTRY_VERIFY(!view->isVisible());
+}
+
+// Clicks a lens type's selector (`lblTOffice`, `lblHO`), then picks `add` in the ADD list
+// unless it is empty.
+inline void choose_lens_type(const QWidget* window, const char* selector, const QString& add = {})
+{
+    auto* label = child<QLabel>(window, selector);
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    if (!add.isEmpty())
+        pick(child<QComboBox>(window, "cboAdd"), add);
 }
 
 // The control that has the focus; a list's edit field stands for its list.

@@ -50,11 +50,9 @@ QStringList snapshot(const FrmMain* window)
         lines << QStringLiteral("%1 \"%2\" of %3")
                      .arg(QLatin1String(name), list->currentText(), items.join(u' '));
     }
-    QString enabled;
-    for (int i = 0; i < range_count; ++i)
-        enabled
-            += child(window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled() ? u'1' : u'0';
-    lines << QStringLiteral("ranges %1, row of %2 fields").arg(enabled).arg(window->shift_row().size());
+    lines << QStringLiteral("ranges %1, row of %2 fields")
+                 .arg(enabled_ranges(window))
+                 .arg(window->shift_row().size());
     for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"})
         lines << QStringLiteral("%1 \"%2\"").arg(QLatin1String(name), child<QLabel>(window, name)->text());
     const QWidget* focus = window->focusWidget();
@@ -85,27 +83,16 @@ private Q_SLOTS:
     void tool_tips_name_keys_that_work();
 
 private:
-    static FrmMain* open_window();
     // Keys go to the control that has the focus, as a keyboard's do.
     static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     static void tab_to(const QString& name, bool backwards = false);
     QPointer<FrmMain> m_window;
 };
 
-FrmMain* TestKeyboard::open_window()
-{
-    auto* window = new FrmMain;
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("the calculator window did not become active");
-    return window;
-}
-
 void TestKeyboard::init()
 {
-    m_window = open_window();
-    QVERIFY(m_window->isActiveWindow());
+    m_window = new FrmMain;
+    QVERIFY(shown_and_active(m_window));
 }
 
 void TestKeyboard::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -191,10 +178,7 @@ void TestKeyboard::typical_use_by_keys_alone()
     key(Qt::Key_Tab);
     QCOMPARE(focused_name(), QStringLiteral("cboAdd"));
     enter(add);
-    QString seen;
-    for (int i = 0; i < range_count; ++i)
-        seen += child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled() ? u'1' : u'0';
-    QCOMPARE(seen, enabled);
+    QCOMPARE(enabled_ranges(m_window), enabled);
     QCOMPARE(focused_name(), QStringLiteral("cboAdd"));
 
     key(Qt::Key_Tab);
@@ -207,15 +191,12 @@ void TestKeyboard::typical_use_by_keys_alone()
     const QString button = QStringLiteral("Command1(%1)").arg(range);
     tab_to(button, true);
     key(press);
-    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), results[0]);
-    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), results[1]);
-    QCOMPARE(child<QLabel>(m_window, "lblReadingL")->text(), results[2]);
+    QCOMPARE(result_texts(m_window), results);
     QCOMPARE(focused_name(), button);
 
     // Clear's access key presses it as a short animated click; the focus stays.
     key(Qt::Key_C, Qt::AltModifier);
-    QTRY_VERIFY(child<QLabel>(m_window, "lblShift")->text().isEmpty());
-    QVERIFY(child<QLabel>(m_window, "lblReadingR")->text().isEmpty());
+    QTRY_COMPARE(result_texts(m_window), (QStringList{"", "", ""}));
     QCOMPARE(focused_name(), button);
 
     {
@@ -266,10 +247,8 @@ void TestKeyboard::selector_keys_and_press_do_what_a_click_does()
     const auto steps_before = [&before](FrmMain* window) {
         if (before.isEmpty())
             return;
-        auto* first = child<QLabel>(window, qPrintable(before));
-        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
-        pick(child<QComboBox>(window, "cboAdd"), QStringLiteral("1.25"));
-        QTest::mouseClick(child<QPushButton>(window, "Command1(1)"), Qt::LeftButton);
+        choose_lens_type(window, qPrintable(before), QStringLiteral("1.25"));
+        press_range(window, 1);
         // The focus is left in the right sphere's list, typing: the shortcut is taken there too.
         auto* right = child<QComboBox>(window, "cboRSph");
         QTest::mouseClick(right->lineEdit(), Qt::LeftButton);
@@ -291,10 +270,10 @@ void TestKeyboard::selector_keys_and_press_do_what_a_click_does()
     const QStringList by_other_means = snapshot(m_window);
     delete m_window;
 
-    const std::unique_ptr<FrmMain> reference(open_window());
+    const std::unique_ptr<FrmMain> reference(new FrmMain);
+    QVERIFY(shown_and_active(reference.get()));
     steps_before(reference.get());
-    auto* clicked = child<QLabel>(reference.get(), qPrintable(selector));
-    QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+    choose_lens_type(reference.get(), qPrintable(selector));
     QCOMPARE(by_other_means, snapshot(reference.get()));
 }
 
@@ -380,7 +359,7 @@ void TestKeyboard::tool_tips_name_keys_that_work()
     if (effect == QLatin1String("clears")) {
         key(Qt::Key_H, Qt::AltModifier);
         pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
-        QTest::mouseClick(child<QPushButton>(m_window, "Command1(0)"), Qt::LeftButton);
+        press_range(m_window, 0);
         QVERIFY(!child<QLabel>(m_window, "lblShift")->text().isEmpty());
         QTest::mouseClick(child<QComboBox>(m_window, "cboLSph")->lineEdit(), Qt::LeftButton);
         QCOMPARE(focused_name(), QStringLiteral("cboLSph"));
@@ -396,7 +375,7 @@ void TestKeyboard::tool_tips_name_keys_that_work()
     if (effect == QLatin1String("chooses T") || effect == QLatin1String("chooses H"))
         QCOMPARE(QString::fromStdString(m_window->lens_type()), effect.right(1));
     else if (effect == QLatin1String("clears"))
-        QTRY_VERIFY(child<QLabel>(m_window, "lblShift")->text().isEmpty());
+        QTRY_COMPARE(result_texts(m_window), (QStringList{"", "", ""}));
     else
         QTRY_VERIFY(m_window.isNull());
 }

@@ -57,7 +57,6 @@ private Q_SLOTS:
     void pressed_range_carries_the_results();
 
 private:
-    void choose(const char* selector);
     QStringList tab_cycle();
     QPointer<FrmMain> m_window;
 };
@@ -65,21 +64,12 @@ private:
 void TestMainWindow::init()
 {
     m_window = new FrmMain;
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(shown_and_active(m_window));
 }
 
 void TestMainWindow::cleanup()
 {
     delete m_window;
-}
-
-void TestMainWindow::choose(const char* selector)
-{
-    QLabel* label = child<QLabel>(m_window, selector);
-    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
 }
 
 void TestMainWindow::layout_matches_the_table_data()
@@ -161,8 +151,7 @@ void TestMainWindow::opens_with_prompt_and_focus_on_exit()
     QVERIFY(m_window->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!m_window->windowIcon().isNull());
     // Nothing in the calculator can be reached before a lens type is chosen.
-    for (int i = 0; i < range_count; ++i)
-        QVERIFY(!child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled());
+    QCOMPARE(enabled_ranges(m_window), QStringLiteral("000000"));
 }
 
 void TestMainWindow::caption_and_footer_name_the_maker()
@@ -209,7 +198,7 @@ void TestMainWindow::choosing_a_lens_type_shows_the_calculator()
     QFETCH(QString, hidden_banner);
     QFETCH(QStringList, adds);
 
-    choose(qPrintable(selector));
+    choose_lens_type(m_window, qPrintable(selector));
 
     QVERIFY(!child(m_window, "Picture1")->isVisible());
     for (const char* name : {"box1", "boxCalc", "Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "cboAdd",
@@ -242,8 +231,7 @@ void TestMainWindow::choosing_a_lens_type_shows_the_calculator()
     }
     QCOMPARE(QString::fromStdString(m_window->lens_type()), selector == "lblTOffice" ? "T" : "H");
     // Shown, but nothing to press before an ADD is picked.
-    for (int i = 0; i < range_count; ++i)
-        QVERIFY(!child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled());
+    QCOMPARE(enabled_ranges(m_window), QStringLiteral("000000"));
 }
 
 void TestMainWindow::typical_use_shows_shift_and_readings_data()
@@ -294,13 +282,11 @@ void TestMainWindow::typical_use_shows_shift_and_readings()
     QFETCH(QString, reading_r);
     QFETCH(QString, reading_l);
 
-    choose(qPrintable(selector));
-    pick(child<QComboBox>(m_window, "cboAdd"), add);
+    choose_lens_type(m_window, qPrintable(selector), add);
     pick(child<QComboBox>(m_window, "cboRSph"), right);
     pick(child<QComboBox>(m_window, "cboLSph"), left);
-    auto* button = child<QPushButton>(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(range)));
-    QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(range_button(m_window, range)->isEnabled());
+    press_range(m_window, range);
 
     QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), shift);
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), reading_r);
@@ -334,12 +320,8 @@ void TestMainWindow::range_buttons_follow_the_picked_add()
     QFETCH(QString, add);
     QFETCH(QString, enabled);
 
-    choose(qPrintable(selector));
-    pick(child<QComboBox>(m_window, "cboAdd"), add);
-    QString seen;
-    for (int i = 0; i < range_count; ++i)
-        seen += child(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)))->isEnabled() ? '1' : '0';
-    QCOMPARE(seen, enabled);
+    choose_lens_type(m_window, qPrintable(selector), add);
+    QCOMPARE(enabled_ranges(m_window), enabled);
     // Each button's tag is its field of the row, as written.
     const std::vector<std::string> row = m_window->shift_row();
     QCOMPARE(row.size(), std::size_t{6});
@@ -359,7 +341,7 @@ void TestMainWindow::range_buttons_follow_the_picked_add()
 
 void TestMainWindow::typing_an_add_reevaluates_at_each_keystroke()
 {
-    choose("lblHO");
+    choose_lens_type(m_window, "lblHO");
     auto* add = child<QComboBox>(m_window, "cboAdd");
 
     // After each key: the text, the buttons and the row's size. "3" is key 300; "3." is
@@ -374,10 +356,7 @@ void TestMainWindow::typing_an_add_reevaluates_at_each_keystroke()
              Keystroke{'2', "3.2", "001111", 0}, Keystroke{'5', "3.25", "000011", 6}}) {
         QTest::keyClick(add->lineEdit(), step.key);
         QCOMPARE(add->currentText(), QString::fromLatin1(step.text));
-        QString seen;
-        for (int i = 0; i < range_count; ++i)
-            seen += range_button(m_window, i)->isEnabled() ? '1' : '0';
-        QCOMPARE(seen, QString::fromLatin1(step.enabled));
+        QCOMPARE(enabled_ranges(m_window), QString::fromLatin1(step.enabled));
         QCOMPARE(m_window->shift_row().size(), step.fields);
     }
     // No completion rewrote the text, and Enter adds no item.
@@ -390,18 +369,16 @@ void TestMainWindow::typing_an_add_reevaluates_at_each_keystroke()
 
 void TestMainWindow::typed_add_without_row_keeps_buttons()
 {
-    choose("lblHO");
+    choose_lens_type(m_window, "lblHO", QStringLiteral("1.00"));
     auto* add = child<QComboBox>(m_window, "cboAdd");
-    pick(add, QStringLiteral("1.00"));
     const QStringList states = range_states(m_window);
     type_into(add, QStringLiteral("0.60"));
     QVERIFY(m_window->shift_row().empty());
     // Every button of 1.00 stays as it was, tag included; a press shows the readings, but no
     // shift exists for 0.60.
     QCOMPARE(range_states(m_window), states);
-    auto* button = child<QPushButton>(m_window, "Command1(1)");
-    QVERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(range_button(m_window, 1)->isEnabled());
+    press_range(m_window, 1);
     QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QString());
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+0.60"));
     QCOMPARE(child<QLabel>(m_window, "lblReadingL")->text(), QStringLiteral("+0.60"));
@@ -409,15 +386,13 @@ void TestMainWindow::typed_add_without_row_keeps_buttons()
 
 void TestMainWindow::typing_a_sphere_changes_nothing_until_a_press()
 {
-    choose("lblHO");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.50"));
-    auto* button = child<QPushButton>(m_window, "Command1(0)");
-    QTest::mouseClick(button, Qt::LeftButton);
+    choose_lens_type(m_window, "lblHO", QStringLiteral("1.50"));
+    press_range(m_window, 0);
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+1.50"));
 
     type_into(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-4.25"));
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("+1.50"));
-    QTest::mouseClick(button, Qt::LeftButton);
+    press_range(m_window, 0);
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("-2.75"));
     QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-1.50"));
 }
@@ -432,17 +407,16 @@ void TestMainWindow::typed_sphere_matching_an_item_is_no_pick_data()
 void TestMainWindow::typed_sphere_matching_an_item_is_no_pick()
 {
     QFETCH(QString, commit);
-    choose("lblHO");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
+    choose_lens_type(m_window, "lblHO", QStringLiteral("1.00"));
     // Switching types keeps the row of H 1.00 until the next ADD choice.
-    choose("lblTOffice");
+    choose_lens_type(m_window, "lblTOffice");
     auto* right = child<QComboBox>(m_window, "cboRSph");
     QTest::mouseClick(right->lineEdit(), Qt::LeftButton);
     // The text of an item, typed: a change, not a pick, so the row stays.
     type_into(right, QStringLiteral("-2.00"));
     if (commit == "enter")
         QTest::keyClick(right->lineEdit(), Qt::Key_Return);
-    QTest::mouseClick(child<QPushButton>(m_window, "Command1(1)"), Qt::LeftButton);
+    press_range(m_window, 1);
     QCOMPARE(m_window->shift_row().size(), std::size_t{6});
     QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-0.75"));
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("-2.00"));
@@ -450,13 +424,12 @@ void TestMainWindow::typed_sphere_matching_an_item_is_no_pick()
 
 void TestMainWindow::switching_type_keeps_results_and_buttons()
 {
-    choose("lblHO");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
-    QTest::mouseClick(child<QPushButton>(m_window, "Command1(2)"), Qt::LeftButton);
+    choose_lens_type(m_window, "lblHO", QStringLiteral("1.00"));
+    press_range(m_window, 2);
     const std::vector<std::string> row = m_window->shift_row();
     const QStringList states = range_states(m_window);
 
-    choose("lblTOffice");
+    choose_lens_type(m_window, "lblTOffice");
     QCOMPARE(QString::fromStdString(m_window->lens_type()), QStringLiteral("T"));
     QCOMPARE(m_window->shift_row(), row);
     QCOMPARE(result_texts(m_window), (QStringList{"-0.50", "+1.00", "+1.00"}));
@@ -466,21 +439,21 @@ void TestMainWindow::switching_type_keeps_results_and_buttons()
     QVERIFY(child<QComboBox>(m_window, "cboAdd")->currentText().isEmpty());
 
     // A press before the next ADD uses the kept row with the ADD list's current (empty) text.
-    QTest::mouseClick(child<QPushButton>(m_window, "Command1(0)"), Qt::LeftButton);
+    press_range(m_window, 0);
     QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QStringLiteral("-1.00"));
     QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), QStringLiteral("0.00"));
 }
 
 void TestMainWindow::clicking_a_selector_twice_refills_the_lists()
 {
-    choose("lblTOffice");
+    choose_lens_type(m_window, "lblTOffice");
     auto* add = child<QComboBox>(m_window, "cboAdd");
     auto* right = child<QComboBox>(m_window, "cboRSph");
     pick(add, QStringLiteral("1.25"));
     pick(right, QStringLiteral("2.50"));
     type_into(child<QComboBox>(m_window, "cboLSph"), QStringLiteral("abc"));
 
-    choose("lblTOffice");
+    choose_lens_type(m_window, "lblTOffice");
     QVERIFY(add->currentText().isEmpty());
     QCOMPARE(add->count(), 7);
     QCOMPARE(right->currentText(), QStringLiteral("0.00"));
@@ -510,13 +483,11 @@ void TestMainWindow::disabled_range_cannot_be_pressed()
     QFETCH(QString, add);
     QFETCH(int, range);
 
-    choose(qPrintable(selector));
-    if (!add.isEmpty())
-        pick(child<QComboBox>(m_window, "cboAdd"), add);
+    choose_lens_type(m_window, qPrintable(selector), add);
     auto* button = range_button(m_window, range);
     QVERIFY(!button->isEnabled());
     const QString description = button->accessibleDescription();
-    QTest::mouseClick(button, Qt::LeftButton);
+    press_range(m_window, range);
     QCOMPARE(result_texts(m_window), (QStringList{"", "", ""}));
     for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"})
         QVERIFY(child(m_window, name)->accessibleDescription().isEmpty());
@@ -525,11 +496,10 @@ void TestMainWindow::disabled_range_cannot_be_pressed()
 
 void TestMainWindow::clear_empties_only_the_results()
 {
-    choose("lblHO");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("2.00"));
+    choose_lens_type(m_window, "lblHO", QStringLiteral("2.00"));
     pick(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-1.50"));
     type_into(child<QComboBox>(m_window, "cboLSph"), QStringLiteral("1.5 D"));
-    QTest::mouseClick(child<QPushButton>(m_window, "Command1(3)"), Qt::LeftButton);
+    press_range(m_window, 3);
     QCOMPARE(result_texts(m_window), (QStringList{"-1.25", "+0.50", "+3.50"}));
     const std::vector<std::string> row = m_window->shift_row();
     const QStringList states = range_states(m_window);
@@ -549,7 +519,7 @@ void TestMainWindow::clear_empties_only_the_results()
     QCOMPARE(range_states(m_window), states);
 
     // Alt+C, the access key, does the same.
-    QTest::mouseClick(child<QPushButton>(m_window, "Command1(3)"), Qt::LeftButton);
+    press_range(m_window, 3);
     QVERIFY(!child<QLabel>(m_window, "lblShift")->text().isEmpty());
     QTest::keyClick(m_window, Qt::Key_C, Qt::AltModifier);
     // An access key presses the button as a short animated click.
@@ -602,8 +572,7 @@ void TestMainWindow::tab_order_skips_hidden_and_disabled_controls()
 {
     QCOMPARE(tab_cycle(), (QStringList{"cmdExit", "picAD", "Picture1", "cmdClear"}));
 
-    choose("lblHO");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.25"));
+    choose_lens_type(m_window, "lblHO", QStringLiteral("1.25"));
     child(m_window, "cmdExit")->setFocus();
     QCOMPARE(tab_cycle(),
         (QStringList{"cmdExit", "picAD", "Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)", "cboAdd",
@@ -715,10 +684,9 @@ void TestMainWindow::controls_announce_purpose_role_value_and_state()
     QFETCH(QString, value);
     QFETCH(QStringList, flags);
 
-    choose("lblTOffice");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.75"));
+    choose_lens_type(m_window, "lblTOffice", QStringLiteral("1.75"));
     type_into(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-1.75"));
-    QTest::mouseClick(child<QPushButton>(m_window, "Command1(4)"), Qt::LeftButton);
+    press_range(m_window, 4);
 
     const QAccessibleInterface* interface = accessible(m_window, qPrintable(control));
     QCOMPARE(interface->role(), role);
@@ -736,7 +704,7 @@ void TestMainWindow::selectors_are_checked_as_chosen()
         return QStringLiteral("%1%2").arg(int(first->state().checked)).arg(int(second->state().checked));
     };
     QCOMPARE(checked(), QStringLiteral("00"));
-    choose("lblHO");
+    choose_lens_type(m_window, "lblHO");
     QCOMPARE(checked(), QStringLiteral("01"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
     QCOMPARE(checked(), QStringLiteral("10"));
@@ -748,7 +716,7 @@ void TestMainWindow::selectors_are_checked_as_chosen()
 
 void TestMainWindow::lists_take_text_and_open_through_assistive_tools()
 {
-    choose("lblHO");
+    choose_lens_type(m_window, "lblHO");
     auto* add = child<QComboBox>(m_window, "cboAdd");
     QAccessibleInterface* list = accessible(m_window, "cboAdd");
     QCOMPARE(list->childCount(), 2);
@@ -782,24 +750,23 @@ void TestMainWindow::lists_take_text_and_open_through_assistive_tools()
 void TestMainWindow::pressed_range_carries_the_results()
 {
     const QString hint = QStringLiteral("Shows the shift and both readings for this range");
-    choose("lblHO");
-    pick(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("1.00"));
-    auto* near = child<QPushButton>(m_window, "Command1(2)");
-    auto* far = child<QPushButton>(m_window, "Command1(1)");
-    QTest::mouseClick(far, Qt::LeftButton);
+    choose_lens_type(m_window, "lblHO", QStringLiteral("1.00"));
+    auto* near = range_button(m_window, 2);
+    auto* far = range_button(m_window, 1);
+    press_range(m_window, 1);
     QCOMPARE(far->accessibleDescription(),
         QStringLiteral("shift -0.75, right eye reading +1.00, left eye reading +1.00"));
 
     // Only the button whose results are on show carries them.
     type_into(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("abc"));
-    QTest::mouseClick(near, Qt::LeftButton);
+    press_range(m_window, 2);
     QCOMPARE(near->accessibleDescription(),
         QStringLiteral("shift -0.50, right eye reading +1.00, left eye reading +1.00"));
     QCOMPARE(far->accessibleDescription(), hint);
 
     // An ADD without a row leaves no shift to tell.
     type_into(child<QComboBox>(m_window, "cboAdd"), QStringLiteral("0.60"));
-    QTest::mouseClick(near, Qt::LeftButton);
+    press_range(m_window, 2);
     QCOMPARE(near->accessibleDescription(),
         QStringLiteral("no shift, right eye reading +0.60, left eye reading +0.60"));
 

@@ -462,7 +462,6 @@ private:
     QLabel* m_reading_r = nullptr;
     QLabel* m_reading_l = nullptr;
     QPushButton* m_clear = nullptr;
-    std::array<QLabel*, 2> m_selectors{};
     bool m_lists_refilled = false;
     int m_disabled_presses = 0;
     std::array<int, 3> m_readings_by_kind{}; // exact, near, any_or_empty, over the enabled presses
@@ -499,7 +498,7 @@ QString TestStress::step(int action)
     const auto& types = lens_types();
     const auto lens_click = [&] {
         const std::size_t which = m_random.below(2);
-        QTest::mouseClick(m_selectors[which], Qt::LeftButton, {}, m_selectors[which]->rect().center());
+        choose_lens_type(m_window, types[which].selector.c_str());
         m_expected.choose(types[which]);
         m_lists_refilled = true;
         return QStringLiteral("choose %1").arg(QString::fromStdString(types[which].code));
@@ -511,7 +510,7 @@ QString TestStress::step(int action)
             ++m_disabled_presses;
         // A hidden button cannot be reached by the pointer; click() is the nearest a user could come.
         if (button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton);
+            press_range(m_window, i);
         else
             button->click();
         m_expected.press(i);
@@ -708,19 +707,15 @@ void TestStress::random_actions_keep_the_window_consistent()
     m_random = Random(seed);
 
     m_window = new FrmMain;
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(shown_and_active(m_window));
     for (std::size_t id = 0; id < m_lists.size(); ++id)
         m_lists[id] = child<QComboBox>(m_window, list_names[id]);
     for (std::size_t i = 0; i < m_ranges.size(); ++i)
-        m_ranges[i] = child<QPushButton>(m_window, qPrintable(QStringLiteral("Command1(%1)").arg(i)));
+        m_ranges[i] = range_button(m_window, static_cast<int>(i));
     m_shift = child<QLabel>(m_window, "lblShift");
     m_reading_r = child<QLabel>(m_window, "lblReadingR");
     m_reading_l = child<QLabel>(m_window, "lblReadingL");
     m_clear = child<QPushButton>(m_window, "cmdClear");
-    m_selectors = {child<QLabel>(m_window, "lblTOffice"), child<QLabel>(m_window, "lblHO")};
 
     std::deque<QString> recent;
     for (int n = 1; n <= steps; ++n) {
