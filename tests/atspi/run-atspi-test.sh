@@ -63,7 +63,7 @@ fi
 program=$1
 work_dir=$2
 [ -x "$program" ] || fail "$program is not built"
-for tool in Xvfb dbus-run-session dbus-send timeout; do
+for tool in dbus-run-session dbus-send timeout; do
   command -v "$tool" >/dev/null ||
     fail "$tool not found (Debian: xvfb dbus-daemon dbus-bin; make test-deps installs them)"
 done
@@ -74,21 +74,13 @@ rm -rf "$work_dir"
 mkdir -p "$work_dir/runtime"
 chmod 700 "$work_dir/runtime"
 
-xvfb_pid=""
-# shellcheck disable=SC2317 # called by the EXIT trap
-stop_display() { stop "$xvfb_pid"; }
-trap stop_display EXIT
-
-# A private display: Xvfb picks a free number and writes it to fd 3.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 display_number <&3 || fail "Xvfb did not start (see $work_dir/xvfb.log)"
-exec 3<&-
+# shellcheck source=scripts/private-display.sh
+. "$here/../../scripts/private-display.sh"
+trap stop_private_display EXIT
+start_private_display "$work_dir/xvfb.log" 1024x768x24 || exit 1
 
 # Nothing of the caller's desktop: its own display, buses and runtime folder,
 # where the AT-SPI bus puts its socket. The program draws on the display.
-export DISPLAY=:$display_number
 export XDG_RUNTIME_DIR=$work_dir/runtime
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM
 # dbus-run-session ends its bus when the inner script ends, which stops the

@@ -21,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$WINEPREFIX"
 unset QT_QPA_PLATFORM
 
-for tool in Xvfb xdotool xwininfo import convert compare tesseract; do
+for tool in xdotool xwininfo import convert compare tesseract; do
   command -v "$tool" >/dev/null ||
     { echo "error: $tool not found (Debian: xvfb xdotool x11-utils imagemagick tesseract-ocr; make test-deps installs them)" >&2; exit 1; }
 done
@@ -45,24 +45,18 @@ begin() {
 }
 
 prepare_wine
-xvfb_pid=""
+# shellcheck source=scripts/private-display.sh
+. "$here/../../scripts/private-display.sh"
 program_pid=""
 # shellcheck disable=SC2317 # called by the EXIT trap
 finish() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   stop_wine
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  true
+  stop_private_display
 }
 trap finish EXIT
 
-# A private display: Xvfb picks a free number and writes it to fd 3.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -listen local >"$shots/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 display_number <&3 || fail "Xvfb did not start (see $shots/xvfb.log)"
-exec 3<&-
-export DISPLAY=:$display_number
+start_private_display "$shots/xvfb.log" || fail "no private display"
 
 # Uninstall entries of the Brolvent packages: "<key> <DisplayName> <DisplayVersion> <Publisher>" per line.
 uninstall_entries() {
