@@ -1,8 +1,10 @@
 # A thin front over CMake: `make run` and `make test` set up a fresh Debian 12
 # machine, configure, build, and start the program or run every test.
 
+# The build variant: a configure preset of CMakePresets.json (default, debug,
+# asan); its folder is the preset's binaryDir.
 PRESET ?= default
-BUILD_DIR := build
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 # The test suite again under ASan and UBSan, and the model's fuzz target (its own clang project).
 ASAN_DIR := build-asan
 FUZZ_DIR := build-fuzz
@@ -39,8 +41,11 @@ TEST_PACKAGES += desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-ming
 TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
+# What bench/windows-startup needs: Wine, its own X server, and an X client that
+# sees each drawing into a window (Perl's X11 protocol and its DAMAGE extension).
+BENCH_WINDOWS_PACKAGES := wine wine64 xvfb perl libx11-protocol-perl libx11-protocol-other-perl
 
-.PHONY: all deps test-deps windows-deps configure build run windows test fuzz bench-model bench-window package bench clean
+.PHONY: all deps test-deps windows-deps configure build run windows test fuzz bench-model bench-window package bench bench-windows clean
 
 all: build
 
@@ -77,27 +82,27 @@ windows: windows-deps
 	  printf '%s\n' "$$qt" >$(WINDOWS_DIR)/qt-prefix
 	cmake --build --preset windows
 
-# Reconfigured when its presets change, so a new sanitizer flag takes effect.
-$(ASAN_DIR)/CMakeCache.txt: CMakePresets.json | test-deps
-	cmake --preset asan
+# Cached Qt builds for Windows under other keys (older options, compiler or archives).
+windows-qt-prune:
+	scripts/windows-qt --prune "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)"
 
-$(FUZZ_DIR)/CMakeCache.txt: fuzz/CMakePresets.json | test-deps
-	cd fuzz && cmake --preset fuzz
-
-# The plain run, then the same tests under the sanitizers, then a bounded fuzz
-# run, then the Windows program's tests under Wine.
-test: test-deps configure $(ASAN_DIR)/CMakeCache.txt $(FUZZ_DIR)/CMakeCache.txt
-	cmake --build --preset $(PRESET)
-	ctest --preset $(PRESET)
-	cmake --build --preset asan
-	ctest --preset asan
-	cd fuzz && cmake --build --preset fuzz && ctest --preset fuzz
+# Every test: the plain run, then the same tests under the sanitizers, then a
+# bounded fuzz run (each a CMake workflow: configure, build, test), then the
+# Windows program's tests under Wine.
+test: test-deps
+	cmake --workflow --preset $(PRESET)
+	cmake --workflow --preset asan
+	cd fuzz && cmake --workflow --preset fuzz
 	$(MAKE) --no-print-directory windows
 	ctest --preset windows
 
+# The inner loop: the model's and the offscreen windows' tests of $(PRESET), in seconds.
+quick-test: build
+	ctest --preset quick-$(PRESET)
+
 # A longer fuzz run (5 minutes, random seed); its corpus is kept in $(FUZZ_DIR).
-fuzz: test-deps $(FUZZ_DIR)/CMakeCache.txt
-	cd fuzz && cmake --build --preset fuzz && ctest --preset fuzz-long
+fuzz: test-deps
+	cd fuzz && cmake --preset fuzz && cmake --build --preset fuzz && ctest --preset fuzz-long
 
 # Heap use of the range computation over 100,000 presses (a report, not a test).
 bench-model: configure
@@ -118,6 +123,13 @@ bench: configure
 	@scripts/ensure-packages $(BENCH_PACKAGES)
 	cmake --build --preset $(PRESET) --target brolvent brolvent_floor brolvent_floor_text
 	bench/startup $(BUILD_DIR)
+
+# The same for the Windows program under Wine: start to the splash's first paint,
+# and memory then, against a bare Qt window on the same static Qt (a report, not a test).
+bench-windows: windows
+	@scripts/ensure-packages $(BENCH_WINDOWS_PACKAGES)
+	cmake --build --preset windows --target brolvent_floor brolvent_floor_text
+	bench/windows-startup $(WINDOWS_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
