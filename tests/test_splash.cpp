@@ -1,15 +1,83 @@
 // Start-up: the splash and every way out of it, to the calculator window.
 #include "gui_fixture.h"
 
+#include "model/tables.h"
+#include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 using namespace brolvent;
 using namespace brolvent::testing;
 
 namespace {
+
+// One key event as the platform delivers it, stamped with its time in milliseconds.
+struct Stroke {
+    QEvent::Type type = QEvent::KeyPress;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    bool repeat = false;
+    quint64 at = 0;
+};
+using Strokes = QList<Stroke>;
+
+QString text_of(Qt::Key key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Space:
+        return QStringLiteral(" ");
+    default:
+        return QString(QChar(static_cast<char16_t>(key)).toLower());
+    }
+}
+
+// How a platform reports a held key's repeats. X11 and Windows send a release and a press
+// stamped alike, both marked as a repeat; on X11 Qt leaves a pair unmarked when it reads
+// the release before the press has arrived. Other keyboards send marked presses alone.
+enum class Repeats { marked_pairs, first_pair_unmarked, marked_presses };
+
+// A key pressed, held through `repeats` auto-repeats (after the usual 660 ms delay, then
+// every 40 ms) and let go.
+Strokes held(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, Repeats how = Repeats::marked_pairs)
+{
+    quint64 at = 1000;
+    Strokes strokes{{QEvent::KeyPress, key, modifiers, false, at}};
+    at += 660;
+    for (int i = 0; i < repeats; ++i, at += 40) {
+        const bool marked = how != Repeats::first_pair_unmarked || i > 0;
+        if (how != Repeats::marked_presses)
+            strokes << Stroke{QEvent::KeyRelease, key, modifiers, marked, at};
+        strokes << Stroke{QEvent::KeyPress, key, modifiers, marked, at};
+    }
+    strokes << Stroke{QEvent::KeyRelease, key, modifiers, false, at + 100};
+    return strokes;
+}
+
+// Delivers a stroke as QTest does, with its own time stamp: a press first as a shortcut
+// override, then, unless a shortcut took it, to the control that has the focus.
+void deliver(const Stroke& stroke)
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY2(target != nullptr, "no control has the focus: the calculator closed");
+    const QString text = text_of(stroke.key);
+    if (stroke.type == QEvent::KeyPress
+        && qt_sendShortcutOverrideEvent(
+            target, stroke.at, stroke.key, stroke.modifiers, text, stroke.repeat)) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QKeyEvent event(stroke.type, stroke.key, stroke.modifiers, text, stroke.repeat);
+    event.setTimestamp(stroke.at);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+    // A window that opened on this key takes the keyboard before the next one arrives.
+    QCoreApplication::processEvents();
+}
 
 QList<QWidget*> windows_named(const QString& name)
 {
@@ -22,6 +90,8 @@ QList<QWidget*> windows_named(const QString& name)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Strokes)
 
 class TestSplash : public QObject {
     Q_OBJECT
@@ -39,6 +109,8 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void only_one_way_out_runs();
+    void dismissing_key_does_nothing_else_data();
+    void dismissing_key_does_nothing_else();
 
 private:
     QPointer<QWidget> m_splash;
@@ -167,6 +239,49 @@ void TestSplash::only_one_way_out_runs()
     QTest::qWait(3500);
     QCOMPARE(windows_named(QStringLiteral("frmMain")).size(), 1);
     QVERIFY(m_splash.isNull());
+}
+
+void TestSplash::dismissing_key_does_nothing_else_data()
+{
+    QTest::addColumn<Strokes>("strokes"); // the first press lands on the splash
+
+    QTest::newRow("Return held") << held(Qt::Key_Return, Qt::NoModifier, 5);
+    QTest::newRow("Return held, a repeat read as a release and a press")
+        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::first_pair_unmarked);
+    QTest::newRow("Return held, repeats as presses alone")
+        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::marked_presses);
+    QTest::newRow("Space held") << held(Qt::Key_Space, Qt::NoModifier, 5);
+    QTest::newRow("Space tapped, its release on the calculator") << held(Qt::Key_Space, Qt::NoModifier, 0);
+    QTest::newRow("Return tapped, its release on the calculator") << held(Qt::Key_Return, Qt::NoModifier, 0);
+    // Alt+X is Exit's access key.
+    QTest::newRow("Alt+X held") << held(Qt::Key_X, Qt::AltModifier, 3);
+}
+
+void TestSplash::dismissing_key_does_nothing_else()
+{
+    QFETCH(Strokes, strokes);
+
+    for (const Stroke& stroke : strokes) {
+        deliver(stroke);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QList<QWidget*> calculators = windows_named(QStringLiteral("frmMain"));
+    QCOMPARE(calculators.size(), 1);
+    QTRY_VERIFY(m_splash.isNull());
+    const QPointer<FrmMain> calculator = qobject_cast<FrmMain*>(calculators.first());
+    QVERIFY(calculator->lens_type().empty());
+    QCOMPARE(focused_name(), QStringLiteral("cmdExit"));
+    // An access key presses its button as an animated click: down now, released later.
+    QVERIFY(!child<QPushButton>(calculator, "cmdExit")->isDown());
+
+    // Keys pressed afresh are heard: a shortcut, then Return on the focused Exit.
+    const quint64 later = strokes.last().at + 2000;
+    deliver({QEvent::KeyPress, Qt::Key_T, Qt::AltModifier, false, later});
+    deliver({QEvent::KeyRelease, Qt::Key_T, Qt::AltModifier, false, later + 100});
+    QCOMPARE(calculator->lens_type(), lens_types()[0].code);
+    deliver({QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, later + 1000});
+    QTRY_VERIFY(calculator.isNull());
 }
 
 QTEST_MAIN(TestSplash)

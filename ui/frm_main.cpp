@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -278,9 +279,42 @@ FrmMain::FrmMain(QWidget* parent)
     connect_handlers();
     load();
     centre_on_screen(this);
+    // Sees key events before any control of this window does, until keys go live.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 FrmMain::~FrmMain() = default;
+
+// The window takes no key until it has seen a fresh press, one that is not an auto-repeat.
+// The key that brought it up (on the splash) may still be held: its auto-repeats and its
+// release would reach the control that has the focus here, Exit at first, and press it.
+// Waiting for that key's release instead would not do, since the release can go to another
+// window or none, leaving this one deaf; whereas every keystroke a user makes from now on
+// begins with a fresh press, so no key meant for this window is lost.
+//
+// X11 reports a repeat as a release and a press stamped with the same time, and Qt marks
+// the pair as a repeat only when the press has already arrived as it reads the release;
+// a pair split between two reads looks like a release and a fresh press. No hand lets go
+// of a key and presses it again within one millisecond, so such a press is a repeat too.
+bool FrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyRelease) {
+        m_last_release = {key->key(), key->timestamp()};
+    } else if (!key->isAutoRepeat() && m_last_release != std::pair{key->key(), key->timestamp()}) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        return false;
+    }
+    // Accepted, so that no shortcut or access key fires on it either.
+    event->accept();
+    return true;
+}
 
 void FrmMain::create_controls()
 {

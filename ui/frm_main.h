@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -35,6 +36,10 @@ public:
     // The fields of the shift row last loaded.
     const std::vector<std::string>& shift_row() const { return m_shift_row; }
 
+protected:
+    // Spends the keystroke still under way when the window opens.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void create_controls();
     void create_calculator();
@@ -58,6 +63,8 @@ private:
     void advert_tick();
     void open_software_page();
 
+    // The key last let go while keys are not yet live, and when.
+    std::pair<int, quint64> m_last_release{Qt::Key_unknown, 0};
     std::string m_lens_type;
     std::vector<std::string> m_shift_row;
     qint16 m_calc_shown = 0;

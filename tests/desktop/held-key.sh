@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# A key held down on the splash, on a real X display with the server's own key
+# repeat: Return, then Space, each held 1.2 s (past the repeat delay) on the
+# splash of a fresh program. The calculator window must open and stay, and a
+# fresh press of the same key on its focused Exit must then end the program
+# with status 0.
+#
+# Usage: held-key.sh <program> <work-dir>
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+[ $# -eq 2 ] || fail "usage: held-key.sh <program> <work-dir>"
+program=$1
+work_dir=$2
+[ -x "$program" ] || fail "$program is not built"
+for tool in Xvfb xdotool xwininfo timeout; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool not found (Debian: xvfb xdotool x11-utils; make test-deps installs them)"
+done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/private-display.sh
+. "$here/../../scripts/private-display.sh"
+
+rm -rf "$work_dir"
+mkdir -p "$work_dir"
+
+program_pid=""
+# shellcheck disable=SC2317 # called by the EXIT trap
+finish() {
+  if [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; then
+    timeout 10 tail --pid="$program_pid" -f /dev/null || kill -KILL "$program_pid" 2>/dev/null
+  fi
+  stop_private_display
+}
+trap finish EXIT
+start_private_display "$work_dir/xvfb.log"
+# Nothing else runs there: no window manager, so windows take the keyboard when they
+# ask for it, as the program's do.
+unset QT_QPA_PLATFORM
+
+window_size() { # <window id>
+  xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+# The program's one visible 500 x 280 window within the given seconds; prints its id.
+find_splash() { # <seconds>
+  local id
+  for _ in $(seq 1 $(($1 * 5))); do
+    for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
+      [ "$(window_size "$id")" = 500x280 ] && { echo "$id"; return; }
+    done
+    sleep 0.2
+  done
+}
+calculator() {
+  xdotool search --onlyvisible --name '^Brolvent  V2\.0' 2>/dev/null | head -n 1
+}
+
+for key in Return space; do
+  echo "- $key held on the splash"
+  log=$work_dir/program-$key.log
+  "$program" >"$log" 2>&1 &
+  program_pid=$!
+  splash=$(find_splash 30)
+  [ -n "$splash" ] || fail "no 500 x 280 splash window within 30 s (see $log)"
+  # The pointer rests on the splash, and so on the calculator that opens over it.
+  xdotool mousemove --window "$splash" 250 20
+  xdotool keydown "$key"
+  sleep 1.2
+  xdotool keyup "$key"
+  sleep 0.5
+  kill -0 "$program_pid" 2>/dev/null || {
+    status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    fail "the program ended (status $status) after $key was held on the splash"
+  }
+  [ -n "$(calculator)" ] || fail "no calculator window after $key was held on the splash"
+  [ -z "$(find_splash 1)" ] || fail "the splash is still shown after $key was held"
+
+  echo "- a fresh $key presses Exit"
+  xdotool key "$key"
+  timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 10 s of a fresh $key on Exit"
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after Exit (see $log)"
+done
+echo "PASS"
