@@ -8,7 +8,9 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void shows_the_logo_until_the_first_tick();
     void ticks_rotate_and_centre_the_pictures();
     void click_opens_the_software_page();
+    void clicks_open_one_page_each_data();
+    void clicks_open_one_page_each();
 
 private:
     void tick();
@@ -162,6 +166,40 @@ void TestAdvert::click_opens_the_software_page()
         opener.opened(), QList<QByteArray>{"https://www.quillmark.example/software"}, 20000);
     // The window goes on as it was.
     QVERIFY(m_window->isVisible());
+}
+
+void TestAdvert::clicks_open_one_page_each_data()
+{
+    // Gestures at the picture, through the window as the platform reports them: Qt turns a
+    // second press soon after a click into a double-click.
+    QTest::addColumn<QStringList>("gestures"); // "click" or "double"
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("single click") << QStringList{"click"} << 1;
+    QTest::newRow("double click") << QStringList{"double"} << 1;
+    QTest::newRow("two separate clicks") << QStringList{"click", "click"} << 2;
+    QTest::newRow("double click, then a click") << QStringList{"double", "click"} << 2;
+}
+
+void TestAdvert::clicks_open_one_page_each()
+{
+    QFETCH(QStringList, gestures);
+    QFETCH(int, pages);
+
+    PageOpener opener;
+    auto* image = child(m_window, "Image1");
+    QSignalSpy clicks(Clicks::of(image), &Clicks::clicked);
+    const QPoint at = image->mapTo(m_window.data(), image->rect().center());
+    for (const QString& gesture : gestures) {
+        if (gesture == "double")
+            QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, at);
+    }
+    // The click count is exact at once; the opener's log fills as its starts finish.
+    QCOMPARE(clicks.count(), pages);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        opener.opened(), QList<QByteArray>(pages, "https://www.quillmark.example/software"), 20000);
 }
 
 QTEST_MAIN(TestAdvert)

@@ -55,8 +55,12 @@ bool Clicks::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
         m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return true;
+    case QEvent::MouseButtonDblClick:
+        // A double-click arrives as a click, then a double-click event and a second
+        // release: the first click has counted, so the rest of the gesture is spent.
+        m_pressed = false;
         return true;
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
