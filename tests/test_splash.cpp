@@ -111,6 +111,7 @@ private Q_SLOTS:
     void only_one_way_out_runs();
     void dismissing_key_does_nothing_else_data();
     void dismissing_key_does_nothing_else();
+    void calculator_is_centred_with_its_frame();
 
 private:
     QPointer<QWidget> m_splash;
@@ -282,6 +283,28 @@ void TestSplash::dismissing_key_does_nothing_else()
     QCOMPARE(calculator->lens_type(), lens_types()[0].code);
     deliver({QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, later + 1000});
     QTRY_VERIFY(calculator.isNull());
+}
+
+void TestSplash::calculator_is_centred_with_its_frame()
+{
+    // The offscreen platform gives a framed window a 2-pixel border all round.
+    QTest::mouseClick(child(m_splash, "lblWarning"), Qt::LeftButton);
+    const QList<QWidget*> calculators = windows_named(QStringLiteral("frmMain"));
+    QCOMPARE(calculators.size(), 1);
+    QWidget* calculator = calculators.first();
+    QVERIFY(QTest::qWaitForWindowExposed(calculator));
+    const QRect frame = calculator->frameGeometry();
+    QVERIFY2(frame.size() != calculator->size(), "the platform reports no frame");
+    const QRect screen = calculator->screen()->availableGeometry();
+    QVERIFY2(qAbs(frame.center().x() - screen.center().x()) <= 1
+            && qAbs(frame.center().y() - screen.center().y()) <= 1,
+        qPrintable(QStringLiteral("frame at %1,%2 %3x%4 on a %5x%6 screen")
+                       .arg(frame.x())
+                       .arg(frame.y())
+                       .arg(frame.width())
+                       .arg(frame.height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
 }
 
 QTEST_MAIN(TestSplash)

@@ -256,8 +256,10 @@ QPushButton* make_button(
 
 FrmMain::FrmMain(QWidget* parent)
     : QWidget(parent,
+        // The fixed-size hint gives a thin, fixed border on Windows, where a fixed size alone
+        // keeps the sizing border and its resize pointers; X11 ignores the hint.
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSvgRenderer>
+#include <QWindow>
 
 namespace brolvent {
 
@@ -32,8 +33,18 @@ void centre_on_screen(QWidget* window)
     if (screen == nullptr)
         return;
     const QRect available = screen->availableGeometry();
+    // Windows centres a window as a whole, title bar and border included, and Qt places a
+    // window by its frame's corner. The frame is known once the native window exists; X11
+    // learns it from the window manager only after mapping, so there the client area is
+    // centred, which without a window manager is the whole window anyway.
+    QMargins frame;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        window->winId();
+        frame = window->windowHandle()->frameMargins();
+    }
+    const QSize outer = window->size().grownBy(frame);
     window->move(available.topLeft()
-        + QPoint((available.width() - window->width()) / 2, (available.height() - window->height()) / 2));
+        + QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2));
 }
 
 Clicks::Clicks(QWidget* widget) : QObject(widget)

@@ -23,8 +23,9 @@ QRect twips_rect(int left, int top, int width, int height);
 // Arial at a size in points, set in pixels so the layout holds whatever the screen's dpi.
 QFont arial(double points, bool bold = false, bool underline = false);
 
-// Places a window at the centre of the primary screen's available area; Qt
-// leaves that to the window manager, and without one the window sits at (0, 0).
+// Places a window, title bar and border included where the platform knows them before
+// showing, at the centre of the primary screen's available area; Qt leaves that to the
+// window manager, and without one the window sits at (0, 0).
 void centre_on_screen(QWidget* window);
 
 // Turns a left-button press and release over a widget into a click. The
