@@ -45,7 +45,7 @@ BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # sees each drawing into a window (Perl's X11 protocol and its DAMAGE extension).
 BENCH_WINDOWS_PACKAGES := wine wine64 xvfb perl libx11-protocol-perl libx11-protocol-other-perl
 
-.PHONY: all deps test-deps windows-deps configure build run windows test fuzz bench-model bench-window package bench bench-windows clean
+.PHONY: all deps test-deps windows-deps configure build run windows windows-qt-prune test quick-test fuzz bench-model bench-window package bench bench-windows clean
 
 all: build
 

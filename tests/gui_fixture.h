@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/tables.h"
+#include "offscreen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,13 +15,6 @@
 #include <QtTest>
 
 namespace brolvent::testing {
-
-// Runs before the application object exists: no display needed.
-inline void use_offscreen_platform()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
 
 template <typename W = QWidget> W* child(const QWidget* window, const char* name)
 {

@@ -1,5 +1,6 @@
 // Every compiled-in picture loads as a valid SVG with its exact pixel size.
 #include "artwork.h"
+#include "offscreen.h"
 
 #include <QFile>
 #include <QSvgRenderer>
@@ -7,6 +8,9 @@
 
 class TestArtwork : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { brolvent::testing::use_offscreen_platform(); }
 
 private Q_SLOTS:
     void loads_at_its_size_data();
