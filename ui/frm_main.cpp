@@ -1,4 +1,4 @@
-// frmMain: the calculator window, its layout and its handlers.
+// frmMain: the calculator window, its controls and its handlers.
 #include "ui/frm_main.h"
 
 #include "artwork.h"
@@ -31,59 +31,6 @@ namespace brolvent {
 
 namespace {
 
-// Every control's place in twips, relative to the window's client area or to
-// its container (Picture1, frameResults, picAD).
-struct Place {
-    std::string_view name;
-    int left, top, width, height;
-};
-
-constexpr std::array layout = {
-    Place{"Label1", 150, 45, 8925, 465},
-    Place{"lblTOffice", 855, 645, 3030, 585},
-    Place{"lblHO", 5070, 630, 3030, 585},
-    Place{"box1", 120, 1305, 9000, 3840},
-    Place{"imgt", 375, 1380, 8565, 1380},
-    Place{"imgho", 405, 1395, 8325, 1395},
-    Place{"Picture1", 2610, 2055, 4215, 1740},
-    Place{"Label3", 540, 360, 3045, 1080},
-    Place{"boxCalc", 285, 2835, 8715, 2145},
-    Place{"Label2(1)", 435, 3030, 1320, 360},
-    Place{"cboRSph", 1845, 2970, 1335, 405},
-    Place{"Label2(2)", 3345, 3030, 1275, 285},
-    Place{"cboLSph", 4860, 2970, 1335, 405},
-    Place{"Label2(3)", 6585, 3075, 675, 285},
-    Place{"cboAdd", 7425, 3015, 1335, 405},
-    Place{"Label2(0)", 645, 3555, 8070, 450},
-    Place{"Command1(0)", 585, 4185, 1140, 495},
-    Place{"Command1(1)", 1995, 4185, 1140, 495},
-    Place{"Command1(2)", 3405, 4185, 1140, 495},
-    Place{"Command1(3)", 4815, 4185, 1140, 495},
-    Place{"Command1(4)", 6225, 4170, 1140, 495},
-    Place{"Command1(5)", 7635, 4185, 1140, 495},
-    Place{"picAD", 90, 5355, 2580, 2100},
-    Place{"Image1", 90, 210, 2400, 1710},
-    Place{"imgAD(0)", 9510, 75, 2040, 1860},
-    Place{"imgAD(1)", 9615, 2070, 2400, 1545},
-    Place{"imgAD(2)", 9705, 3780, 2040, 1860},
-    Place{"imgAD(3)", 9705, 5760, 2400, 1710},
-    Place{"frameResults", 2775, 5340, 6330, 1485},
-    Place{"Label5(0)", 1095, 210, 1965, 465},
-    Place{"Label5(1)", 4170, 210, 1965, 465},
-    Place{"Label7(0)", 285, 495, 645, 300},
-    Place{"Label7(1)", 3315, 495, 645, 300},
-    Place{"lblReadingR", 225, 735, 1815, 450},
-    Place{"lblReadingL", 2175, 720, 1815, 450},
-    Place{"lblShift", 4335, 720, 1890, 450},
-    Place{"cmdClear", 2805, 6945, 2220, 540},
-    Place{"cmdExit", 6900, 6960, 2220, 540},
-    Place{"Label4(0)", 90, 7710, 9030, 270},
-    Place{"Label4(1)", -45, 7965, 9150, 240},
-};
-
-constexpr int client_width = 9210;
-constexpr int client_height = 8310;
-
 const QColor window_grey(240, 240, 240);
 const QColor prompt_yellow(255, 255, 0);
 const QColor list_blue(0, 0, 255);
@@ -102,17 +49,10 @@ QColor to_qcolor(const Colour& colour)
     return {colour.red, colour.green, colour.blue};
 }
 
-// Names the widget and puts it at its place from the layout table.
+// Names the widget and puts it at its place in this window's layout table.
 template <typename W> W* placed(W* widget, std::string_view name)
 {
-    widget->setObjectName(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    for (const Place& place : layout) {
-        if (place.name == name) {
-            widget->setGeometry(twips_rect(place.left, place.top, place.width, place.height));
-            break;
-        }
-    }
-    return widget;
+    return brolvent::placed(layout::main_places, widget, name);
 }
 
 template <typename L = QLabel>
@@ -272,7 +212,7 @@ FrmMain::FrmMain(QWidget* parent)
     // Before any control exists, so that none of them gets Qt's own interface first.
     install_accessible_interfaces();
     setFont(arial(9));
-    setFixedSize(px(client_width), px(client_height));
+    setFixedSize(px(layout::main_width), px(layout::main_height));
     set_colours(this, window_grey, Qt::black);
     setAutoFillBackground(true);
 

@@ -18,21 +18,17 @@ namespace brolvent {
 
 namespace {
 
-constexpr int client_width = 7500;
-constexpr int client_height = 4200;
 constexpr int splash_ms = 3000;
 
-// lblVersion sizes itself to its text and keeps its right edge, where the
-// design caption "Version" ended.
-constexpr int version_left = 6510;
-constexpr int version_top = 3675;
-
-QLabel* make_label(QWidget* parent, const char* name, const QString& text, const QRect& place,
-    Qt::Alignment alignment, double points)
+template <typename W> W* placed(W* widget, std::string_view name)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
+    return brolvent::placed(layout::splash_places, widget, name);
+}
+
+QLabel* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment,
+    double points)
+{
+    auto* label = placed(new QLabel(text, parent), name);
     label->setAlignment(alignment | Qt::AlignTop);
     label->setFont(arial(points));
     return label;
@@ -47,7 +43,7 @@ FrmSplash::FrmSplash(QWidget* parent)
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Brolvent"));
-    setFixedSize(px(client_width), px(client_height));
+    setFixedSize(px(layout::splash_width), px(layout::splash_height));
     setFocusPolicy(Qt::StrongFocus);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -71,28 +67,22 @@ void FrmSplash::create_controls()
     border->setGeometry(rect());
     border->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(twips_rect(165, 60, 7230, 4050));
-    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame->setFocusPolicy(Qt::NoFocus);
+    m_frame = placed(new QFrame(this), "Frame1");
+    m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_frame->setFocusPolicy(Qt::NoFocus);
 
     m_logo = std::make_unique<QSvgRenderer>(QString::fromLatin1(artwork::logo));
-    auto* logo = new Picture(frame);
-    logo->setObjectName(QStringLiteral("imgLogo"));
-    logo->setGeometry(twips_rect(345, 330, 6330, 3180));
+    auto* logo = placed(new Picture(m_frame), "imgLogo");
     logo->set_picture(m_logo.get());
     logo->setAccessibleName(QStringLiteral("Brolvent"));
 
-    make_label(frame, "lblWarning", QStringLiteral("Click to start"), twips_rect(255, 3660, 6855, 195),
-        Qt::AlignHCenter, 8.25);
-    make_label(frame, "lblCopyright", QStringLiteral("Copyright"), twips_rect(-120, 3705, 1110, 255),
-        Qt::AlignRight, 8.25);
-    m_company
-        = make_label(frame, "lblCompany", QString(), twips_rect(1095, 3705, 2070, 255), Qt::AlignLeft, 8.25);
-    m_version = make_label(frame, "lblVersion", QStringLiteral("Version"), QRect(), Qt::AlignRight, 9.75);
+    m_logo_picture = logo;
+    m_warning = make_label(m_frame, "lblWarning", QStringLiteral("Click to start"), Qt::AlignHCenter, 8.25);
+    make_label(m_frame, "lblCopyright", QStringLiteral("Copyright"), Qt::AlignRight, 8.25);
+    m_company = make_label(m_frame, "lblCompany", QString(), Qt::AlignLeft, 8.25);
+    m_version = make_label(m_frame, "lblVersion", QStringLiteral("Version"), Qt::AlignRight, 9.75);
+    // Sized to its text from its table place, whose size is unused.
     m_version->adjustSize();
-    m_version->move(px(version_left), px(version_top));
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -104,11 +94,9 @@ void FrmSplash::connect_handlers()
 {
     // Every label takes its own clicks, so a click on the version or the
     // notice does not fall through to the frame beneath.
-    auto* frame = findChild<QFrame*>(QStringLiteral("Frame1"));
-    for (QWidget* widget : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* widget : m_frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         Clicks::of(widget);
-    for (QWidget* target : {static_cast<QWidget*>(frame), findChild<QWidget*>(QStringLiteral("lblWarning")),
-             static_cast<QWidget*>(m_company), findChild<QWidget*>(QStringLiteral("imgLogo"))})
+    for (QWidget* target : std::initializer_list<QWidget*>{m_frame, m_warning, m_company, m_logo_picture})
         connect(Clicks::of(target), &Clicks::clicked, this, &FrmSplash::dismiss_splash);
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_timer->stop();

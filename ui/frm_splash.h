@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QFrame;
 class QLabel;
 class QSvgRenderer;
 class QTimer;
@@ -30,6 +31,9 @@ private:
     void load();
 
     bool m_dismissed = false;
+    QFrame* m_frame = nullptr;
+    QWidget* m_logo_picture = nullptr;
+    QLabel* m_warning = nullptr;
     QLabel* m_version = nullptr;
     QLabel* m_company = nullptr;
     QTimer* m_timer = nullptr;

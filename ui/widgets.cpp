@@ -18,6 +18,16 @@ QRect twips_rect(int left, int top, int width, int height)
     return {px(left), px(top), px(width), px(height)};
 }
 
+void place_widget(QWidget* widget, std::span<const layout::Place> places, std::string_view name)
+{
+    const QString object_name = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    widget->setObjectName(object_name);
+    const layout::Place* place = layout::find_place(places, name);
+    if (place == nullptr)
+        qFatal("No place in the layout table for the control %s", qPrintable(object_name));
+    widget->setGeometry(twips_rect(place->left, place->top, place->width, place->height));
+}
+
 QFont arial(double points, bool bold, bool underline)
 {
     QFont font(QStringLiteral("Arial"));

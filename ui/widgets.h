@@ -2,6 +2,8 @@
 // headings, rectangle shapes, SVG pictures.
 #pragma once
 
+#include "ui/layout.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QKeySequence>
@@ -19,6 +21,16 @@ constexpr int px(int twips)
     return twips / 15;
 }
 QRect twips_rect(int left, int top, int width, int height);
+
+// Names the widget and puts it at its place in `places`. A name the table lacks
+// is a fault of the program, not of its user: it stops at start-up with a
+// message rather than leaving the control at (0, 0).
+void place_widget(QWidget* widget, std::span<const layout::Place> places, std::string_view name);
+template <typename W> W* placed(std::span<const layout::Place> places, W* widget, std::string_view name)
+{
+    place_widget(widget, places, name);
+    return widget;
+}
 
 // Arial at a size in points, set in pixels so the layout holds whatever the screen's dpi.
 QFont arial(double points, bool bold = false, bool underline = false);

@@ -1,0 +1,87 @@
+// Where every control of the two windows sits: one table of places per window, in twips.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace brolvent::layout {
+
+// A control's place relative to the window's client area or to its container.
+struct Place {
+    std::string_view name;
+    int left, top, width, height;
+};
+
+// The calculator window. Places inside Picture1, frameResults and picAD are
+// relative to those containers.
+inline constexpr int main_width = 9210;
+inline constexpr int main_height = 8310;
+inline constexpr std::array main_places = {
+    Place{"Label1", 150, 45, 8925, 465},
+    Place{"lblTOffice", 855, 645, 3030, 585},
+    Place{"lblHO", 5070, 630, 3030, 585},
+    Place{"box1", 120, 1305, 9000, 3840},
+    Place{"imgt", 375, 1380, 8565, 1380},
+    Place{"imgho", 405, 1395, 8325, 1395},
+    Place{"Picture1", 2610, 2055, 4215, 1740},
+    Place{"Label3", 540, 360, 3045, 1080},
+    Place{"boxCalc", 285, 2835, 8715, 2145},
+    Place{"Label2(1)", 435, 3030, 1320, 360},
+    Place{"cboRSph", 1845, 2970, 1335, 405},
+    Place{"Label2(2)", 3345, 3030, 1275, 285},
+    Place{"cboLSph", 4860, 2970, 1335, 405},
+    Place{"Label2(3)", 6585, 3075, 675, 285},
+    Place{"cboAdd", 7425, 3015, 1335, 405},
+    Place{"Label2(0)", 645, 3555, 8070, 450},
+    Place{"Command1(0)", 585, 4185, 1140, 495},
+    Place{"Command1(1)", 1995, 4185, 1140, 495},
+    Place{"Command1(2)", 3405, 4185, 1140, 495},
+    Place{"Command1(3)", 4815, 4185, 1140, 495},
+    Place{"Command1(4)", 6225, 4170, 1140, 495},
+    Place{"Command1(5)", 7635, 4185, 1140, 495},
+    Place{"picAD", 90, 5355, 2580, 2100},
+    Place{"Image1", 90, 210, 2400, 1710},
+    Place{"imgAD(0)", 9510, 75, 2040, 1860},
+    Place{"imgAD(1)", 9615, 2070, 2400, 1545},
+    Place{"imgAD(2)", 9705, 3780, 2040, 1860},
+    Place{"imgAD(3)", 9705, 5760, 2400, 1710},
+    Place{"frameResults", 2775, 5340, 6330, 1485},
+    Place{"Label5(0)", 1095, 210, 1965, 465},
+    Place{"Label5(1)", 4170, 210, 1965, 465},
+    Place{"Label7(0)", 285, 495, 645, 300},
+    Place{"Label7(1)", 3315, 495, 645, 300},
+    Place{"lblReadingR", 225, 735, 1815, 450},
+    Place{"lblReadingL", 2175, 720, 1815, 450},
+    Place{"lblShift", 4335, 720, 1890, 450},
+    Place{"cmdClear", 2805, 6945, 2220, 540},
+    Place{"cmdExit", 6900, 6960, 2220, 540},
+    Place{"Label4(0)", 90, 7710, 9030, 270},
+    Place{"Label4(1)", -45, 7965, 9150, 240},
+};
+
+// The splash window. Places inside Frame1 are relative to it. lblVersion sizes
+// itself to its text and keeps its right edge, where the design caption
+// "Version" ended: only its left and top are used.
+inline constexpr int splash_width = 7500;
+inline constexpr int splash_height = 4200;
+inline constexpr std::array splash_places = {
+    Place{"Frame1", 165, 60, 7230, 4050},
+    Place{"imgLogo", 345, 330, 6330, 3180},
+    Place{"lblWarning", 255, 3660, 6855, 195},
+    Place{"lblCopyright", -120, 3705, 1110, 255},
+    Place{"lblCompany", 1095, 3705, 2070, 255},
+    Place{"lblVersion", 6510, 3675, 0, 0},
+};
+
+// The place called `name` in `places`, or nullptr when the table has none.
+constexpr const Place* find_place(std::span<const Place> places, std::string_view name)
+{
+    for (const Place& place : places) {
+        if (place.name == name)
+            return &place;
+    }
+    return nullptr;
+}
+
+} // namespace brolvent::layout
