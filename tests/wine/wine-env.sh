@@ -36,12 +36,11 @@ stop_wine() {
   timeout -k 5 30 "$wineserver" -w 2>/dev/null || true
 }
 
-# Makes the folders above, and the prefix once; a lock keeps two tests that
-# start together from making it twice.
+# Makes the folders above, and the prefix once. The Windows build's Qt Test
+# programs share one prefix, made by the CTest fixture wine_prefix before any of
+# them starts; the desktop tests each make their own.
 prepare_wine() {
   local ready=$WINEPREFIX/.brolvent-ready
-  exec 9>"$work_dir/prefix.lock"
-  flock 9
   mkdir -p "$font_dir" "${browser%/*}"
   ln -sf /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$font_dir/"
   printf '#!/bin/sh\n# Records the address Wine asked the browser to open.\nprintf "%%s\\n" "$1" >>"%s"\n' \
@@ -60,5 +59,4 @@ prepare_wine() {
     ) >&2
     touch "$ready"
   fi
-  flock -u 9
 }
