@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +58,10 @@ constexpr int edit_type = 50004;
 constexpr int list_type = 50008;
 constexpr int radio_button_type = 50013;
 constexpr int text_type = 50020;
+constexpr int custom_type = 50025;
 constexpr int window_type = 50032;
 
-const char* type_name(int type)
+std::string type_name(int type)
 {
     switch (type) {
     case button_type:
@@ -72,10 +74,12 @@ const char* type_name(int type)
         return "RadioButton";
     case text_type:
         return "Text";
+    case custom_type:
+        return "Custom";
     case window_type:
         return "Window";
     default:
-        return "other";
+        return "control type " + std::to_string(type);
     }
 }
 
@@ -252,7 +256,7 @@ struct Element {
     int type = 0;
     HWND hwnd = nullptr;
 
-    std::string describe() const { return std::string(type_name(type)) + " '" + narrow(name) + "'"; }
+    std::string describe() const { return type_name(type) + " '" + narrow(name) + "'"; }
 };
 
 // One property of a node. Empty when the property is not supported (UI Automation's reserved
@@ -451,31 +455,46 @@ std::vector<Element> collect(Route route, const Element& window, HWND hwnd)
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&children));
+    // A window's node is made once: Wine takes a few hundred milliseconds for each, and the
+    // controls do not change their names or types.
+    static std::map<HWND, Element> known;
     for (HWND child : children) {
-        auto node = std::make_shared<HUIANODE>(nullptr);
-        const Answer answer = guarded([=] { return uia.node_from_handle(child, node.get()); });
-        if (!answer.succeeded() || !*node)
-            fail("UiaNodeFromHandle on a child window of the calculator " + answer.describe());
-        Element element = read_element(*node);
-        element.hwnd = child;
+        auto& element = known[child];
+        if (!element.node) {
+            auto node = std::make_shared<HUIANODE>(nullptr);
+            const Answer answer = guarded([=] { return uia.node_from_handle(child, node.get()); });
+            if (!answer.succeeded() || !*node)
+                fail("UiaNodeFromHandle on a child window of the calculator " + answer.describe());
+            element = read_element(*node);
+            element.hwnd = child;
+        }
         elements.push_back(element);
     }
     return elements;
 }
 
+int count(const std::vector<Element>& elements, int type, const std::wstring& name)
+{
+    int matches = 0;
+    for (const Element& element : elements)
+        matches += element.type == type && element.name == name;
+    return matches;
+}
+
+// The one element of a type and name, as a screen reader finds a control by what it hears.
 const Element& find(const std::vector<Element>& elements, int type, const std::wstring& name)
 {
     const Element* match = nullptr;
-    int count = 0;
-    for (const Element& element : elements) {
-        if (element.type == type && element.name == name) {
+    for (const Element& element : elements)
+        if (element.type == type && element.name == name)
             match = &element;
-            ++count;
-        }
+    if (count(elements, type, name) != 1) {
+        std::string seen;
+        for (const Element& element : elements)
+            seen += (seen.empty() ? "" : ", ") + element.describe();
+        fail(std::to_string(count(elements, type, name)) + " elements of control type " + type_name(type)
+            + " named '" + narrow(name) + "', expected one (there are " + seen + ")");
     }
-    if (count != 1)
-        fail(std::to_string(count) + " elements of control type " + type_name(type) + " named '"
-            + narrow(name) + "', expected one");
     return *match;
 }
 
@@ -612,6 +631,30 @@ bool enabled(const Element& element)
     return *value;
 }
 
+// Whether a RadioButton is the chosen one; empty where Wine cannot read it (it reads no pattern
+// property: the choice then shows in the controls that follow it).
+std::optional<bool> selected(const Element& element)
+{
+    static bool readable = true;
+    if (!readable)
+        return std::nullopt;
+    const auto value = std::make_shared<Variant>();
+    const HUIANODE node = element.node;
+    const Answer answer = guarded(
+        [=] { return uia.get_property_value(node, UIA_SelectionItemIsSelectedPropertyId, &value->value); });
+    if (answer.kind == Answer::returned && answer.hr == E_NOTIMPL) {
+        std::printf("wine: UiaGetPropertyValue(SelectionItem.IsSelected) %s; the choice shows in the lists "
+                    "and range buttons that follow it instead\n",
+            answer.describe().c_str());
+        readable = false;
+        return std::nullopt;
+    }
+    if (!answer.succeeded() || value->value.vt != VT_BOOL)
+        fail("UiaGetPropertyValue(SelectionItem.IsSelected) of " + element.describe() + " "
+            + answer.describe() + " with VARIANT type " + std::to_string(value->value.vt));
+    return value->value.boolVal != VARIANT_FALSE;
+}
+
 // What a screen reader reads out for a result: its description, where the number is.
 std::wstring description(const Element& element)
 {
@@ -655,38 +698,71 @@ int main(int argc, char** argv)
     const Element window = find_window(hwnd);
     ok("UiaNodeFromHandle: the calculator window is " + window.describe());
 
-    const std::vector<Element> elements = collect(route, window, hwnd);
-    ok(std::to_string(elements.size())
+    const std::vector<Element> start = collect(route, window, hwnd);
+    ok(std::to_string(start.size())
         + (route == Route::tree ? " elements below the window by UiaNavigate"
                                 : " child windows, each with its element"));
+    // The start as a screen reader hears it: each lens type a RadioButton with its access key,
+    // neither chosen, and the prompt telling both keys.
+    const Element& tarnwick = find(start, radio_button_type, L"Tarnwick Office");
+    const Element& halvex = find(start, radio_button_type, L"Halvex Office");
+    for (const auto& [selector, key] : {std::pair{&tarnwick, L"Alt+T"}, std::pair{&halvex, L"Alt+H"}}) {
+        const std::wstring heard
+            = text_property(selector->node, UIA_AccessKeyPropertyId, "AccessKey").value_or(L"");
+        if (heard != key)
+            fail(selector->describe() + " has the access key '" + narrow(heard) + "', not " + narrow(key));
+        if (selected(*selector).value_or(false))
+            fail(selector->describe() + " is selected before any choice");
+    }
+    const std::wstring hint = description(find(start, custom_type, L"Please choose a lens type above."));
+    for (const wchar_t* part : {L"Alt+T for Tarnwick Office", L"Alt+H for Halvex Office"})
+        if (hint.find(part) == std::wstring::npos)
+            fail("the prompt's description '" + narrow(hint) + "' does not say '" + narrow(part) + "'");
+    find(start, button_type, L"Exit");
+    ok("both lens types are RadioButtons with access keys Alt+T and Alt+H; the prompt says: " + narrow(hint));
 
-    const Element& tarnwick = find(elements, radio_button_type, L"Tarnwick Office");
-    find(elements, radio_button_type, L"Halvex Office");
+    act(tarnwick, UIA_InvokePatternId);
+    if (const auto chosen = selected(tarnwick); chosen && !*chosen)
+        fail(tarnwick.describe() + " is not selected after it was chosen");
+    if (selected(halvex).value_or(false))
+        fail(halvex.describe() + " is selected after Tarnwick Office was chosen");
+
+    // The lists and the range buttons are shown once a lens type is chosen (and only then get
+    // a window of their own, where every widget has one).
+    const wchar_t* const lists[]
+        = {L"Reading addition (ADD)", L"Right eye distance sphere", L"Left eye distance sphere"};
+    std::vector<Element> chosen;
+    const auto all_shown = [&] {
+        chosen = collect(route, window, hwnd);
+        for (const wchar_t* name : lists)
+            if (count(chosen, combo_box_type, name) != 1 || count(chosen, edit_type, name) != 1)
+                return false;
+        for (const wchar_t* name : ranges)
+            if (count(chosen, button_type, name) != 1)
+                return false;
+        return true;
+    };
+    wait_until(all_shown, step_limit_ms);
     std::vector<const Element*> buttons;
     for (const wchar_t* name : ranges) {
-        buttons.push_back(&find(elements, button_type, name));
+        buttons.push_back(&find(chosen, button_type, name));
         if (enabled(*buttons.back()))
             fail(buttons.back()->describe() + " is enabled before any ADD");
     }
     const Element& range = *buttons[1];
-    const Element& exit_button = find(elements, button_type, L"Exit");
-    ok("both lens types are RadioButtons, the six ranges Buttons, none enabled before an ADD");
-
     // Each list is a ComboBox whose Edit, of the same name, holds the text.
     const Element* edits[3];
-    const wchar_t* const lists[]
-        = {L"Reading addition (ADD)", L"Right eye distance sphere", L"Left eye distance sphere"};
     for (int i = 0; i < 3; ++i) {
-        find(elements, combo_box_type, lists[i]);
-        edits[i] = &find(elements, edit_type, lists[i]);
+        find(chosen, combo_box_type, lists[i]);
+        edits[i] = &find(chosen, edit_type, lists[i]);
     }
-    ok("the ADD and both sphere lists are ComboBoxes, each with its Edit");
+    ok("after Tarnwick Office: the ADD and both sphere lists are ComboBoxes, each with its Edit; the six "
+       "ranges are Buttons, none enabled before an ADD");
 
-    act(tarnwick, UIA_InvokePatternId);
     act(*edits[0], UIA_ValuePatternId, L"1.50");
     if (!wait_until([&] { return enabled(range); }, step_limit_ms))
         fail(range.describe() + " is not enabled after Tarnwick Office and ADD 1.50");
-    ok(range.describe() + " is enabled after Tarnwick Office and ADD 1.50");
+    ok(range.describe() + " is enabled after ADD 1.50");
     act(*edits[1], UIA_ValuePatternId, L"-2.00");
     act(*edits[2], UIA_ValuePatternId, L"1.25");
     act(range, UIA_InvokePatternId);
@@ -718,7 +794,7 @@ int main(int argc, char** argv)
                 + narrow(result.spoken) + "'");
     ok(range.describe() + " is described as '" + narrow(summary) + "'");
 
-    act(exit_button, UIA_InvokePatternId);
+    act(find(shown, button_type, L"Exit"), UIA_InvokePatternId);
     if (!wait_until([&] { return !IsWindow(hwnd); }, step_limit_ms))
         fail("the calculator window is still there 15 s after Exit");
     ok("Exit closed the calculator window");

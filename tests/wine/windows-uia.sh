@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Windows program used through UI Automation, as a screen reader on Windows
+# uses it: the real brolvent.exe under Wine on a private X display, its splash
+# dismissed with a key, then uia_client.exe does the typical use and reads the
+# results. First the program as shipped, its controls reached through the tree
+# below its window; where Wine cannot give that tree (the client says why and
+# exits with 3), the program again with a native window for every widget, each
+# control reached through its own window. Everything started here is stopped on
+# the way out.
+#
+# Usage: windows-uia.sh <work-dir> <brolvent.exe> <uia_client.exe>
+set -euo pipefail
+
+[ $# -eq 3 ] || { echo "usage: $0 <work-dir> <brolvent.exe> <uia_client.exe>" >&2; exit 2; }
+work_dir=$1
+program=$2
+client=$3
+for file in "$program" "$client"; do
+  [ -f "$file" ] || { echo "error: $file not found (build the Windows program and its tests first)" >&2; exit 1; }
+done
+mkdir -p "$work_dir"
+rm -f "$work_dir/failure.png"
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null ||
+    { echo "error: $tool not found (Debian: xvfb xdotool x11-utils; make test-deps installs them)" >&2; exit 1; }
+done
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/wine/wine-env.sh
+. "$here/wine-env.sh"
+# shellcheck source=scripts/private-display.sh
+. "$here/../../scripts/private-display.sh"
+# The program draws on the display, not offscreen.
+unset QT_QPA_PLATFORM
+
+prepare_wine
+program_pid=""
+# shellcheck disable=SC2317 # called by the EXIT trap
+finish() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  stop_wine
+  stop_private_display
+}
+trap finish EXIT
+
+start_private_display "$work_dir/xvfb.log"
+
+# The splash: the program's one visible 500 x 280 window; prints its id.
+find_splash() { # <seconds>
+  local id
+  for _ in $(seq 1 $(($1 * 5))); do
+    for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
+      [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" = 500x280 ] &&
+        { echo "$id"; return; }
+    done
+    sleep 0.2
+  done
+}
+
+# Starts the program and dismisses its splash with a key, as a user does.
+start_program() {
+  (cd "$(dirname "$program")" && exec "$wine" "$(basename "$program")") >>"$work_dir/program.log" 2>&1 &
+  program_pid=$!
+  local splash
+  splash=$(find_splash 60)
+  [ -n "$splash" ] || { echo "FAIL: no 500 x 280 splash window within 60 s (see $work_dir/program.log)" >&2; exit 1; }
+  xdotool mousemove --window "$splash" 250 20
+  xdotool key space
+  echo "ok: the program started; a key dismissed its splash"
+}
+
+# Wine hands no QT_* variable of the host to Windows programs (see wine-env.sh):
+# Qt's switch to a native window for every widget goes through the prefix's user
+# environment, and is taken out again first thing, whatever a stopped run left.
+native_windows() { # on|off
+  if [ "$1" = on ]; then
+    timeout -k 5 60 "$wine" reg add 'HKCU\Environment' /v QT_USE_NATIVE_WINDOWS /t REG_SZ /d 1 /f >/dev/null
+  else
+    timeout -k 5 60 "$wine" reg delete 'HKCU\Environment' /v QT_USE_NATIVE_WINDOWS /f >/dev/null 2>&1 || true
+  fi
+}
+
+# Runs the client; its status. On a failure the screen is kept as failure.png.
+run_client() { # tree|windows
+  local status=0
+  timeout -k 5 60 "$wine" "$client" "$1" || status=$?
+  [ $status -eq 124 ] && echo "FAIL: the client did not finish within 60 s" >&2
+  if [ $status -ne 0 ] && [ $status -ne 3 ] && command -v import >/dev/null; then
+    import -window root "$work_dir/failure.png" 2>/dev/null && echo "The screen then: $work_dir/failure.png" >&2
+  fi
+  return $status
+}
+
+# The client pressed Exit: the program ends by itself, with status 0.
+check_exit() {
+  local status=0
+  timeout 15 tail --pid="$program_pid" -f /dev/null ||
+    { echo "FAIL: the program is still running 15 s after Exit" >&2; exit 1; }
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ $status -eq 0 ] || { echo "FAIL: the program ended with status $status" >&2; exit 1; }
+  echo "ok: the program ended with status 0"
+}
+
+: >"$work_dir/program.log"
+native_windows off
+echo "- the program as shipped, its controls reached through the window's tree"
+start_program
+status=0
+run_client tree || status=$?
+if [ $status -eq 0 ]; then
+  check_exit
+  exit 0
+fi
+# 3: the client found the window but the tree below it was out of reach (it says
+# why), and the program no longer answers.
+[ $status -eq 3 ] || exit "$status"
+kill "$program_pid" 2>/dev/null || true
+timeout 15 tail --pid="$program_pid" -f /dev/null || { echo "FAIL: the program did not stop" >&2; exit 1; }
+program_pid=""
+
+echo "- the program again, each control with a window of its own (QT_USE_NATIVE_WINDOWS=1)"
+native_windows on
+start_program
+run_client windows
+check_exit
+native_windows off
