@@ -58,6 +58,7 @@ verify_unsigned() {
   grep -qE 'No signature found|MSI file has no signature' <<<"$report" ||
     fail "$1: expected no signature, osslsigncode said: $report"
 }
+
 begin "the build under test is signed only when configured to be"
 msi=$build_dir/$package.msi
 for file in "$build_dir/brolvent.exe" "$build_dir/packaging/Brolvent/brolvent.exe" "$msi"; do
