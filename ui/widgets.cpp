@@ -11,6 +11,10 @@
 #include <QSvgRenderer>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace brolvent {
 
 QRect twips_rect(int left, int top, int width, int height)
@@ -37,24 +41,59 @@ QFont arial(double points, bool bold, bool underline)
     return font;
 }
 
+namespace {
+
+// A window's title bar and border, known once its native window exists. X11 learns them
+// from the window manager only after mapping, so there none is known beforehand, which
+// without a window manager is the truth. On Windows they are read from the window itself:
+// Qt's own figure leaves out the resize border Windows 10 keeps invisible, and so misses
+// the outer pixels of a fixed border, which Windows counts when it centres a window.
+QMargins frame_before_showing(QWidget* window)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return {};
+    window->winId();
+#ifdef Q_OS_WIN
+    if (platform == QLatin1String("windows")) {
+        const auto hwnd = reinterpret_cast<HWND>(window->winId());
+        RECT outer{};
+        RECT client{};
+        POINT origin{0, 0};
+        if (GetWindowRect(hwnd, &outer) == FALSE || GetClientRect(hwnd, &client) == FALSE
+            || ClientToScreen(hwnd, &origin) == FALSE)
+            return {};
+        // Windows counts device pixels; Qt places windows in logical ones.
+        const qreal scale = window->devicePixelRatioF();
+        return {qRound((origin.x - outer.left) / scale), qRound((origin.y - outer.top) / scale),
+            qRound((outer.right - origin.x - client.right) / scale),
+            qRound((outer.bottom - origin.y - client.bottom) / scale)};
+    }
+#endif
+    return window->windowHandle()->frameMargins();
+}
+
+} // namespace
+
 void centre_on_screen(QWidget* window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
     const QRect available = screen->availableGeometry();
-    // Windows centres a window as a whole, title bar and border included, and Qt places a
-    // window by its frame's corner. The frame is known once the native window exists; X11
-    // learns it from the window manager only after mapping, so there the client area is
-    // centred, which without a window manager is the whole window anyway.
-    QMargins frame;
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        window->winId();
-        frame = window->windowHandle()->frameMargins();
-    }
+    // Windows centres a window as a whole, title bar and border included.
+    const QMargins frame = frame_before_showing(window);
     const QSize outer = window->size().grownBy(frame);
-    window->move(available.topLeft()
-        + QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2));
+    const QPoint corner = available.topLeft()
+        + QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2);
+    if (frame.isNull()) {
+        // No frame known (X11 before mapping, or a frameless window): the corner is the window's.
+        window->move(corner);
+    } else {
+        // The client area goes inside the frame as measured: Qt's own placing of a frame's
+        // corner would use its own figure for the frame.
+        window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+    }
 }
 
 Clicks::Clicks(QWidget* widget) : QObject(widget)

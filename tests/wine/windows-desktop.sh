@@ -4,15 +4,19 @@
 # starts with its splash, a key brings the calculator, a typical use shows the
 # right three results (read off the screen), the layout matches the Linux
 # window's, a click on the advertisement reaches the browser, Exit ends it with
-# status 0, and uninstalling leaves nothing behind.
+# status 0, and uninstalling leaves nothing behind. Both windows sit centred,
+# frame included, the calculator's frame cannot be resized, a double-click on
+# the advertisement opens the page once, and neither a tapped Space nor a held
+# Return on the splash does more than bring the calculator.
 #
-# Usage: windows-desktop.sh <work-dir> <msi> <older-msi> <linux-program>
+# Usage: windows-desktop.sh <work-dir> <msi> <older-msi> <linux-program> <window-probe>
 set -euo pipefail
 
 work_dir=$1
 msi=$2
 older_msi=$3
 linux_program=$4
+window_probe=$5
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/wine/wine-env.sh
 . "$here/wine-env.sh"
@@ -25,7 +29,7 @@ for tool in xdotool xwininfo import convert compare tesseract; do
   command -v "$tool" >/dev/null ||
     { echo "error: $tool not found (Debian: xvfb xdotool x11-utils imagemagick tesseract-ocr; make test-deps installs them)" >&2; exit 1; }
 done
-for file in "$msi" "$older_msi" "$linux_program"; do
+for file in "$msi" "$older_msi" "$linux_program" "$window_probe"; do
   [ -e "$file" ] || { echo "error: $file not found (make windows builds the installers; make build the Linux program)" >&2; exit 1; }
 done
 
@@ -122,6 +126,27 @@ dismiss_splash() { # <splash id>
   xdotool mousemove --window "$1" 250 20
   xdotool key space
 }
+# Where a window's top-left corner is on the screen, as "X Y".
+window_place() { # <window id>
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x, y}'
+}
+# Fails unless a rectangle of the given size at (x, y) is centred on the 1280 x 1024
+# screen within 2 pixels.
+check_centred() { # <what> <x> <y> <width> <height>
+  local dx=$((2 * $2 + $4 - 1280)) dy=$((2 * $3 + $5 - 1024))
+  if [ "${dx#-}" -gt 4 ] || [ "${dy#-}" -gt 4 ]; then
+    fail "$1 ($4 x $5 at $2,$3) is not centred on the 1280 x 1024 screen"
+  fi
+}
+# Waits until the program has stayed running for a second; fails if it ends.
+still_running() { # <what happened>
+  sleep 1
+  kill -0 "$program_pid" 2>/dev/null && return
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  fail "the program ended (status $status) after $1"
+}
 # The number shown in a result label, read off the screenshot.
 read_label() { # <png> <WxH+X+Y> <name>
   convert "$1" -crop "$2" +repage -colorspace Gray -negate -resize 400% -threshold 50% "$shots/$3.png"
@@ -176,6 +201,8 @@ program_pid=$!
 splash=$(find_splash 60)
 [ -n "$splash" ] || fail "no 500 x 280 splash window within 60 s"
 shoot "$splash" "$shots/windows-splash.png"
+read -r x y <<<"$(window_place "$splash")"
+check_centred "the splash" "$x" "$y" 500 280
 
 begin "a key brings the calculator window"
 dismiss_splash "$splash"
@@ -188,7 +215,18 @@ for _ in $(seq 1 50); do
   sleep 0.2
 done
 [ -z "$(find_splash 1)" ] || fail "the splash is still shown"
+still_running "a Space tapped on the splash"
+[ -n "$(find_window '^Brolvent  V2\.0' 1)" ] || fail "the calculator closed after a Space tapped on the splash"
 shoot "$main" "$shots/windows-start.png"
+
+begin "the calculator's frame is fixed, and the window centred with it"
+probe=$(timeout -k 5 60 "$wine" "$window_probe" 'Brolvent  V2.0' 2>&1 | tr -d '\r') || fail "window_probe: $probe"
+echo "  $probe"
+[[ $probe =~ ^sizing_border=([01])\ outer=(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\ work_area=0,0,1280,1024$ ]] ||
+  fail "window_probe printed \"$probe\""
+[ "${BASH_REMATCH[1]}" = 0 ] || fail "the calculator window has a sizing border"
+check_centred "the calculator window with its frame" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" \
+  $((BASH_REMATCH[4] - BASH_REMATCH[2])) $((BASH_REMATCH[5] - BASH_REMATCH[3]))
 
 begin "a typical use shows the three results"
 typical_use "$main"
@@ -207,10 +245,42 @@ timeout 30 bash -c 'until [ -s "$1" ]; do sleep 0.2; done' _ "$browser_record" |
 [ "$(cat "$browser_record")" = "https://www.quillmark.example/software" ] ||
   fail "the browser was asked to open $(cat "$browser_record")"
 
+begin "a double-click on the advertisement opens the software page once"
+rm -f "$browser_record"
+xdotool mousemove --window "$main" 92 427 click --repeat 2 --delay 100 1
+timeout 30 bash -c 'until [ -s "$1" ]; do sleep 0.2; done' _ "$browser_record" || fail "the browser was not asked to open anything"
+# Time for a second start of the browser to show in its record.
+sleep 5
+[ "$(cat "$browser_record")" = "https://www.quillmark.example/software" ] ||
+  fail "the browser was asked to open: $(tr '\n' ' ' <"$browser_record")"
+
 begin "Exit ends the program with status 0"
 click "$main" 534 482
 status=0
 timeout 30 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 30 s of Exit"
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+begin "Return held on the splash brings the calculator and no more"
+(cd "$program_dir" && exec "$wine" brolvent.exe) >"$shots/program-held.log" 2>&1 &
+program_pid=$!
+splash=$(find_splash 60)
+[ -n "$splash" ] || fail "no 500 x 280 splash window within 60 s"
+xdotool mousemove --window "$splash" 250 20
+xdotool keydown Return
+sleep 1.2
+xdotool keyup Return
+still_running "Return was held on the splash"
+main=$(find_window '^Brolvent  V2\.0' 30)
+[ -n "$main" ] || fail "no calculator window after Return was held on the splash"
+still_running "Return was held on the splash"
+[ -n "$(find_window '^Brolvent  V2\.0' 1)" ] || fail "the calculator closed after Return was held on the splash"
+
+begin "a fresh Return then presses the focused Exit"
+xdotool key Return
+status=0
+timeout 30 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 30 s of Return on Exit"
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
