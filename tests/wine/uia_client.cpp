@@ -3,7 +3,7 @@
 //
 // It finds the window and each control by name and control type, chooses the first lens type,
 // enters the ADD and both spheres, presses a range button, reads the three results and presses
-// Exit. Wine implements the client side of UI Automation only in part: where a call does not
+// Exit. Wine implements the client side of UI Automation incompletely: where a call does not
 // work, the client names the call and Wine's answer ("wine:" lines) and goes on the nearest way
 // that does; every other step goes through UI Automation and is checked. One line per step;
 // exit status 1 on any failure, 3 when the tree below the window is out of reach (see collect).
@@ -715,9 +715,9 @@ int main(int argc, char** argv)
             fail(selector->describe() + " is selected before any choice");
     }
     const std::wstring hint = description(find(start, custom_type, L"Please choose a lens type above."));
-    for (const wchar_t* part : {L"Alt+T for Tarnwick Office", L"Alt+H for Halvex Office"})
-        if (hint.find(part) == std::wstring::npos)
-            fail("the prompt's description '" + narrow(hint) + "' does not say '" + narrow(part) + "'");
+    for (const wchar_t* phrase : {L"Alt+T for Tarnwick Office", L"Alt+H for Halvex Office"})
+        if (hint.find(phrase) == std::wstring::npos)
+            fail("the prompt's description '" + narrow(hint) + "' does not say '" + narrow(phrase) + "'");
     find(start, button_type, L"Exit");
     ok("both lens types are RadioButtons with access keys Alt+T and Alt+H; the prompt says: " + narrow(hint));
 
