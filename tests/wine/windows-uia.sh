@@ -37,7 +37,8 @@ prepare_wine
 program_pid=""
 # shellcheck disable=SC2317 # called by the EXIT trap
 finish() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  # A program that has already ended must not cut the clean-up short (set -e).
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
   stop_wine
   stop_private_display
 }
