@@ -14,10 +14,21 @@ namespace {
 
 class FloorWindow : public QWidget {
 public:
-    FloorWindow(int width, int height, bool gives_way) : m_gives_way(gives_way)
+    // The same kinds of window as the program's: a frameless tool window first, as the
+    // splash, then a fixed-size framed one, as the calculator. Under Wine a framed window
+    // starts Direct3D before its first paint and the splash does not, so a floor of
+    // another kind would not be the program's floor.
+    FloorWindow(int width, int height, bool gives_way)
+        : QWidget(nullptr,
+            gives_way ? Qt::Tool | Qt::FramelessWindowHint
+                      : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+          m_gives_way(gives_way)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setFixedSize(width, height);
+        // A tool window takes the keyboard only when asked, as the splash asks.
+        setFocusPolicy(Qt::StrongFocus);
         // Centred, as the program's windows are.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
@@ -50,5 +61,7 @@ int main(int argc, char* argv[])
     (new QLabel(QStringLiteral("Version 2.0 Build  20 Mar 2017"), window))->adjustSize();
 #endif
     window->show();
+    window->activateWindow();
+    window->setFocus();
     return QApplication::exec();
 }
