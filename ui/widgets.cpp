@@ -206,10 +206,18 @@ void Shape::set_fill(const QColor& colour)
 void Shape::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
+    const int width = this->width();
+    const int height = this->height();
     if (m_fill.isValid())
         painter.fillRect(rect(), m_fill);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Each side is filled one logical pixel wide rather than stroked with a
+    // cosmetic pen: at 125 % or 150 % a widget edge falls between device
+    // pixels, and a one-device-pixel line drawn there is clipped away.
+    const QColor ink = palette().color(QPalette::WindowText);
+    painter.fillRect(QRect(0, 0, width, 1), ink);
+    painter.fillRect(QRect(0, height - 1, width, 1), ink);
+    painter.fillRect(QRect(0, 0, 1, height), ink);
+    painter.fillRect(QRect(width - 1, 0, 1, height), ink);
 }
 
 Picture::Picture(QWidget* parent) : QWidget(parent)
