@@ -269,11 +269,12 @@ splash=$(find_splash 60)
 [ -n "$splash" ] || fail "no 500 x 280 splash window within 60 s"
 xdotool mousemove --window "$splash" 250 20
 xdotool keydown Return
-sleep 1.2
-xdotool keyup Return
-still_running "Return was held on the splash"
 main=$(find_window '^Brolvent  V2\.0' 30)
-[ -n "$main" ] || fail "no calculator window after Return was held on the splash"
+# Under Wine the repeats of a key held since the splash begin to reach the
+# calculator only 2.5 to 4 s after it shows: the key stays down well past that.
+sleep 5
+xdotool keyup Return
+[ -n "$main" ] || fail "no calculator window after Return was pressed on the splash"
 still_running "Return was held on the splash"
 [ -n "$(find_window '^Brolvent  V2\.0' 1)" ] || fail "the calculator closed after Return was held on the splash"
 
