@@ -24,6 +24,8 @@ done
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/private-display.sh
 . "$here/../../scripts/private-display.sh"
+# shellcheck source=tests/desktop/x11-steps.sh
+. "$here/x11-steps.sh"
 
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
@@ -31,9 +33,7 @@ mkdir -p "$work_dir"
 program_pid=""
 # shellcheck disable=SC2317 # called by the EXIT trap
 finish() {
-  if [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; then
-    timeout 10 tail --pid="$program_pid" -f /dev/null || kill -KILL "$program_pid" 2>/dev/null
-  fi
+  stop_program
   stop_private_display
 }
 trap finish EXIT
@@ -42,19 +42,6 @@ start_private_display "$work_dir/xvfb.log"
 # ask for it, as the program's do.
 unset QT_QPA_PLATFORM
 
-window_size() { # <window id>
-  xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
-}
-# The program's one visible 500 x 280 window within the given seconds; prints its id.
-find_splash() { # <seconds>
-  local id
-  for _ in $(seq 1 $(($1 * 5))); do
-    for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
-      [ "$(window_size "$id")" = 500x280 ] && { echo "$id"; return; }
-    done
-    sleep 0.2
-  done
-}
 calculator() {
   xdotool search --onlyvisible --name '^Brolvent  V2\.0' 2>/dev/null | head -n 1
 }

@@ -51,10 +51,12 @@ begin() {
 prepare_wine
 # shellcheck source=scripts/private-display.sh
 . "$here/../../scripts/private-display.sh"
+# shellcheck source=tests/desktop/x11-steps.sh
+. "$here/../desktop/x11-steps.sh"
 program_pid=""
 # shellcheck disable=SC2317 # called by the EXIT trap
 finish() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  stop_program
   stop_wine
   stop_private_display
 }
@@ -85,41 +87,10 @@ shortcut_count() {
   echo $count
 }
 
-# Waits for a visible window of the program whose title matches; prints its id.
-find_window() { # <title regex> <seconds>
-  timeout "$2" bash -c 'until xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; do sleep 0.2; done' _ "$1" ||
-    true
-}
-# The window's client area as a PNG.
-shoot() { # <window id> <file>
-  import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
-}
-# Size of a window as WIDTHxHEIGHT.
-window_size() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
-}
 # Clicks at client coordinates (pixels) of a window.
 click() { # <window id> <x> <y>
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.3
-}
-# Replaces the text of the list under (x, y) by typing. Keys go through the
-# X test extension to the window under the pointer, as a keyboard's do.
-type_into() { # <window id> <x> <y> <text>
-  click "$1" "$2" "$3"
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 60 -- "$4"
-  sleep 0.3
-}
-# The splash of the program: its one visible 500 x 280 window; prints its id.
-find_splash() { # <seconds>
-  local id
-  for _ in $(seq 1 $(($1 * 5))); do
-    for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
-      [ "$(window_size "$id")" = 500x280 ] && { echo "$id"; return; }
-    done
-    sleep 0.2
-  done
 }
 # A key press on the splash, with the pointer resting on it.
 dismiss_splash() { # <splash id>
@@ -298,9 +269,7 @@ sleep 0.5
 shoot "$linux_main" "$shots/linux-start.png"
 typical_use "$linux_main"
 shoot "$linux_main" "$shots/linux-result.png"
-kill "$program_pid" 2>/dev/null
-wait "$program_pid" 2>/dev/null || true
-program_pid=""
+stop_program
 for entry in "${regions[@]}"; do
   IFS='|' read -r name region colour shot <<<"$entry"
   win=$(bbox "$shots/$shot.png" "$region" "$colour")

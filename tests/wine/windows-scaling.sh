@@ -24,6 +24,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 # shellcheck source=scripts/private-display.sh
 . "$here/../../scripts/private-display.sh"
+# shellcheck source=tests/desktop/x11-steps.sh
+. "$here/../desktop/x11-steps.sh"
 # The program draws on the display, not offscreen.
 unset QT_QPA_PLATFORM
 
@@ -52,7 +54,7 @@ base_prefix=$WINEPREFIX
 program_pid=""
 # shellcheck disable=SC2317 # called by the EXIT trap
 finish() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  stop_program
   stop_wine
   stop_private_display
 }
@@ -80,10 +82,6 @@ dev_rect() { # <WxH+X+Y>
   local x0=$(((x * dpi + 48) / 96)) y0=$(((y * dpi + 48) / 96))
   local x1=$((((x + w) * dpi + 48) / 96)) y1=$((((y + h) * dpi + 48) / 96))
   echo "$((x1 - x0))x$((y1 - y0))+$x0+$y0"
-}
-# Size of a window as WIDTHxHEIGHT.
-window_size() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 # Whether WxH is the logical size scaled, within 2 pixels each way.
 size_fits() { # <WxH> <logical WxH>
@@ -115,19 +113,9 @@ visible_sizes() {
     printf '%s ' "$(window_size "$id")"
   done
 }
-shoot() { # <window id> <file>
-  import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
-}
 # Clicks at logical client coordinates of a window.
 click() { # <window id> <x> <y>
   xdotool mousemove --window "$1" "$(dev "$2")" "$(dev "$3")" click 1
-  sleep 0.3
-}
-# Replaces the text of the list under (x, y) by typing, as windows-desktop.sh does.
-type_into() { # <window id> <x> <y> <text>
-  click "$1" "$2" "$3"
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 60 -- "$4"
   sleep 0.3
 }
 

@@ -30,6 +30,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 # shellcheck source=scripts/private-display.sh
 . "$here/../../scripts/private-display.sh"
+# shellcheck source=tests/desktop/x11-steps.sh
+. "$here/../desktop/x11-steps.sh"
 # The program draws on the display, not offscreen.
 unset QT_QPA_PLATFORM
 
@@ -37,8 +39,7 @@ prepare_wine
 program_pid=""
 # shellcheck disable=SC2317 # called by the EXIT trap
 finish() {
-  # A program that has already ended must not cut the clean-up short (set -e).
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  stop_program
   stop_wine
   stop_private_display
 }
@@ -46,17 +47,6 @@ trap finish EXIT
 
 start_private_display "$work_dir/xvfb.log"
 
-# The splash: the program's one visible 500 x 280 window; prints its id.
-find_splash() { # <seconds>
-  local id
-  for _ in $(seq 1 $(($1 * 5))); do
-    for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
-      [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" = 500x280 ] &&
-        { echo "$id"; return; }
-    done
-    sleep 0.2
-  done
-}
 
 # Starts the program and dismisses its splash with a key, as a user does.
 start_program() {

@@ -1,0 +1,54 @@
+# Sourced by the tests that drive the real program on a private X display
+# (tests/desktop/, tests/wine/): finding its windows, acting on them and
+# stopping it. `click` and `fail` are the caller's: a test on a scaled display
+# clicks at scaled places.
+
+# Size of a window as WIDTHxHEIGHT.
+window_size() { # <window id>
+  xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# The ids of the program's visible windows.
+program_windows() {
+  xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null || true
+}
+
+# The splash of the program: its one visible 500 x 280 window within the given
+# seconds; prints its id, or nothing.
+find_splash() { # <seconds>
+  local id
+  for _ in $(seq 1 $(($1 * 5))); do
+    for id in $(program_windows); do
+      [ "$(window_size "$id")" = 500x280 ] && { echo "$id"; return; }
+    done
+    sleep 0.2
+  done
+}
+
+# A visible window whose title matches, within the given seconds; prints its id, or nothing.
+find_window() { # <title regex> <seconds>
+  timeout "$2" bash -c 'until xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; do sleep 0.2; done' _ "$1" ||
+    true
+}
+
+# The window's client area as a PNG.
+shoot() { # <window id> <file>
+  import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
+}
+
+# Replaces the text of the list under (x, y) by typing. Keys go through the X
+# test extension to the window under the pointer, as a keyboard's do.
+type_into() { # <window id> <x> <y> <text>
+  click "$1" "$2" "$3"
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 60 -- "$4"
+  sleep 0.3
+}
+
+# Stops the program in $program_pid, if it still runs: TERM, up to 10 s, then KILL.
+stop_program() {
+  if [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null; then
+    timeout 10 tail --pid="$program_pid" -f /dev/null || kill -KILL "$program_pid" 2>/dev/null || true
+  fi
+  program_pid=""
+}
