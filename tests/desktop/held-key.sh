@@ -41,6 +41,15 @@ start_private_display "$work_dir/xvfb.log"
 # Nothing else runs there: no window manager, so windows take the keyboard when they
 # ask for it, as the program's do.
 unset QT_QPA_PLATFORM
+# Under the sanitizers (preset asan) the real X11 program runs system libraries the
+# offscreen tests never reach: libxkbcommon-x11 copies counted, unterminated atom
+# names with strndup, which strict_string_checks misreads (as test_atspi notes),
+# and libdbus keeps a buffer to the end of the process, which the leak check
+# reports once Exit ends it normally. Both are left out for this program alone.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/system-leaks.supp"
+fi
 
 calculator() {
   xdotool search --onlyvisible --name '^Brolvent  V2\.0' 2>/dev/null | head -n 1
