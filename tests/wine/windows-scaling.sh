@@ -100,7 +100,7 @@ size_fits() { # <WxH> <logical WxH>
 find_sized() { # <logical WxH> <seconds>
   local id
   for _ in $(seq 1 $(($2 * 5))); do
-    for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
+    for id in $(program_windows); do
       size_fits "$(window_size "$id")" "$1" && { echo "$id"; return; }
     done
     sleep 0.2
@@ -109,7 +109,7 @@ find_sized() { # <logical WxH> <seconds>
 # The sizes of the program's visible windows, for a failure message.
 visible_sizes() {
   local id
-  for id in $(xdotool search --onlyvisible --class '[Bb]rolvent' 2>/dev/null); do
+  for id in $(program_windows); do
     printf '%s ' "$(window_size "$id")"
   done
 }
@@ -357,8 +357,7 @@ run_scale() { # <dpi>
   xdotool mousemove --window "$splash" "$(dev 250)" "$(dev 20)"
   xdotool key space
   local main
-  # shellcheck disable=SC2016 # expanded by the inner shell
-  main=$(timeout 30 bash -c 'until xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; do sleep 0.2; done' _ "$calculator_title" || true)
+  main=$(find_window "$calculator_title" 30)
   [ -n "$main" ] || fail "no calculator window after a key press on the splash"
   size_fits "$(window_size "$main")" 614x554 ||
     fail "calculator client area is $(window_size "$main"), not $(dev 614)x$(dev 554)"
