@@ -157,7 +157,7 @@ struct Window {
     void press(
         std::ptrdiff_t index, const std::string& add_text, const std::string& right, const std::string& left)
     {
-        RangeResult result = show_range_result(shift_row, index, add_text, right, left);
+        RangeResult result = show_range_result(shift_row, index, {add_text, right, left});
         shift = std::move(result.shift);
         reading_r = std::move(result.reading_r);
         reading_l = std::move(result.reading_l);

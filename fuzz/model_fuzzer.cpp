@@ -251,7 +251,7 @@ void check_reading(std::string_view reading, std::string_view sphere_text, std::
 void check_press(const std::vector<std::string>& row, std::ptrdiff_t index, std::string_view add_text,
     std::string_view right, std::string_view left)
 {
-    const RangeResult result = show_range_result(row, index, add_text, right, left);
+    const RangeResult result = show_range_result(row, index, {add_text, right, left});
     const bool has_field = index >= 0 && static_cast<std::size_t>(index) < row.size();
     const std::string_view field = has_field ? std::string_view(row[static_cast<std::size_t>(index)]) : "";
     if (has_field && checked_read(field) > 0) {

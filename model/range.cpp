@@ -62,8 +62,7 @@ std::string reading_text(std::string_view sphere_text, std::string_view add_text
     return text;
 }
 
-RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index,
-    std::string_view add_text, std::string_view right_sphere_text, std::string_view left_sphere_text)
+RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index, const RangeInputs& inputs)
 {
     RangeResult result;
     // A press can outlive its row: the ADD may have changed to one without a
@@ -74,8 +73,8 @@ RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_
         if (shift > 0)
             result.shift = "-" + format_number(shift);
     }
-    result.reading_r = reading_text(right_sphere_text, add_text);
-    result.reading_l = reading_text(left_sphere_text, add_text);
+    result.reading_r = reading_text(inputs.right_sphere_text, inputs.add_text);
+    result.reading_l = reading_text(inputs.left_sphere_text, inputs.add_text);
     return result;
 }
 

@@ -17,6 +17,7 @@ std::vector<std::string> list_values(float first, float last);
 struct RangeButtonState {
     bool enabled = false;
     std::string tag;
+    friend bool operator==(const RangeButtonState&, const RangeButtonState&) = default;
 };
 
 struct ShiftRowLoad {
@@ -30,15 +31,21 @@ struct ShiftRowLoad {
 ShiftRowLoad load_shift_row(std::string_view lens_code, std::string_view add_text);
 
 struct RangeResult {
+    friend bool operator==(const RangeResult&, const RangeResult&) = default;
     std::string shift; // "-" and the field in "0.00"; empty when the row has no usable field
     std::string reading_r; // sphere + ADD, "+" when positive
     std::string reading_l;
 };
 
-// The three result texts for the pressed range `index` of the stored `row`,
-// from the list texts as they stand now.
-RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index,
-    std::string_view add_text, std::string_view right_sphere_text, std::string_view left_sphere_text);
+// The list texts a result is computed from, as they stand at the press.
+struct RangeInputs {
+    std::string_view add_text;
+    std::string_view right_sphere_text;
+    std::string_view left_sphere_text;
+};
+
+// The three result texts for the pressed range `index` of the stored `row`.
+RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index, const RangeInputs& inputs);
 
 // One eye's reading: sphere plus ADD, summed in double and held as a 32-bit float.
 std::string reading_text(std::string_view sphere_text, std::string_view add_text);

@@ -170,8 +170,10 @@ void TestRange::results_of_a_press()
 
     const ShiftRowLoad load = load_shift_row(code.toStdString(), add.toStdString());
     QVERIFY(load.buttons.at(static_cast<std::size_t>(index)).enabled);
-    const RangeResult result
-        = show_range_result(load.row, index, add.toStdString(), right.toStdString(), left.toStdString());
+    const std::string add_text = add.toStdString();
+    const std::string right_text = right.toStdString();
+    const std::string left_text = left.toStdString();
+    const RangeResult result = show_range_result(load.row, index, {add_text, right_text, left_text});
     QCOMPARE(QByteArray::fromStdString(result.shift), shift);
     QCOMPARE(QByteArray::fromStdString(result.reading_r), reading_r);
     QCOMPARE(QByteArray::fromStdString(result.reading_l), reading_l);
@@ -190,7 +192,7 @@ void TestRange::press_without_a_field_shows_readings_only()
 {
     // The ADD changed to one without a row while earlier buttons stayed on.
     QFETCH(int, index);
-    const RangeResult result = show_range_result({}, index, "0.60", "-2.00", "1.00");
+    const RangeResult result = show_range_result({}, index, {"0.60", "-2.00", "1.00"});
     QVERIFY(result.shift.empty());
     QCOMPARE(result.reading_r, std::string("-1.40"));
     QCOMPARE(result.reading_l, std::string("+1.60"));
@@ -199,7 +201,7 @@ void TestRange::press_without_a_field_shows_readings_only()
 void TestRange::overflowing_reading_has_no_text()
 {
     const std::string huge(1000, '9');
-    const RangeResult result = show_range_result({"1"}, 0, "1.00", huge, "-" + huge);
+    const RangeResult result = show_range_result({"1"}, 0, {"1.00", huge, "-" + huge});
     QCOMPARE(result.shift, std::string("-1.00"));
     QVERIFY(result.reading_r.empty());
     QVERIFY(result.reading_l.empty());

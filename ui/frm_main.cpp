@@ -545,8 +545,8 @@ void FrmMain::load_shift_row()
 void FrmMain::show_range_result(int index)
 {
     const RangeResult result
-        = brolvent::show_range_result(m_shift_row, index, m_add->currentText().toStdString(),
-            m_right_sphere->currentText().toStdString(), m_left_sphere->currentText().toStdString());
+        = brolvent::show_range_result(m_shift_row, index, {m_add->currentText().toStdString(),
+            m_right_sphere->currentText().toStdString(), m_left_sphere->currentText().toStdString()});
     // Every press is announced, the same numbers again too, on the result labels and on
     // the pressed button: a screen reader speaks a change on the control that has the focus.
     set_result(m_shift, result.shift, true);

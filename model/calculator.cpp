@@ -1,0 +1,83 @@
+// The calculator's behaviour, shared by every view of it.
+#include "model/calculator.h"
+
+#include <algorithm>
+
+namespace brolvent {
+
+Calculator::Calculator()
+{
+    init_tables();
+}
+
+void Calculator::choose_lens_type(std::size_t index)
+{
+    if (index >= lens_types().size())
+        return;
+    const LensType& type = lens_types()[index];
+
+    ListState& add = edit(ListId::add);
+    add.items = list_values(type.first_add, type.last_add);
+    add.current = -1;
+    add.text.clear();
+
+    const std::vector<std::string> spheres = list_values(type.first_sphere, type.last_sphere);
+    const auto zero = std::find(spheres.begin(), spheres.end(), "0.00");
+    for (const ListId id : {ListId::right_sphere, ListId::left_sphere}) {
+        ListState& sphere = edit(id);
+        sphere.items = spheres;
+        sphere.current = zero == spheres.end() ? -1 : static_cast<int>(zero - spheres.begin());
+        sphere.text = zero == spheres.end() ? std::string() : *zero;
+    }
+    ++m_fills;
+    m_lens_type = &type;
+}
+
+void Calculator::pick(ListId id, int index)
+{
+    ListState& list = edit(id);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.items.size())
+        return;
+    list.current = index;
+    list.text = list.items[static_cast<std::size_t>(index)];
+    load_shift_row();
+}
+
+void Calculator::step(ListId id, int by)
+{
+    pick(id, list(id).current + by);
+}
+
+void Calculator::type(ListId id, std::string_view text)
+{
+    edit(id).text = text;
+    if (id == ListId::add)
+        load_shift_row();
+}
+
+void Calculator::press_range(int index)
+{
+    // Only an enabled button can be pressed.
+    if (index < 0 || index >= range_count || !m_ranges[static_cast<std::size_t>(index)].enabled)
+        return;
+    m_results.pressed = index;
+    m_results.texts = show_range_result(m_shift_row, index,
+        {list(ListId::add).text, list(ListId::right_sphere).text, list(ListId::left_sphere).text});
+}
+
+void Calculator::clear()
+{
+    m_results = {};
+}
+
+void Calculator::load_shift_row()
+{
+    ShiftRowLoad load = brolvent::load_shift_row(m_lens_type ? m_lens_type->code : std::string(),
+        list(ListId::add).text);
+    m_shift_row = std::move(load.row);
+    // Buttons past the row's last field keep their state; an empty row changes none.
+    for (std::size_t i = 0; i < load.buttons.size() && i < m_ranges.size(); ++i)
+        m_ranges[i] = std::move(load.buttons[i]);
+}
+
+} // namespace brolvent
