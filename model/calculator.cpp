@@ -60,6 +60,7 @@ void Calculator::press_range(int index)
     // Only an enabled button can be pressed.
     if (index < 0 || index >= range_count || !m_ranges[static_cast<std::size_t>(index)].enabled)
         return;
+    ++m_presses;
     m_results.pressed = index;
     m_results.texts = show_range_result(m_shift_row, index,
         {list(ListId::add).text, list(ListId::right_sphere).text, list(ListId::left_sphere).text});
@@ -72,8 +73,8 @@ void Calculator::clear()
 
 void Calculator::load_shift_row()
 {
-    ShiftRowLoad load = brolvent::load_shift_row(m_lens_type ? m_lens_type->code : std::string(),
-        list(ListId::add).text);
+    ShiftRowLoad load
+        = brolvent::load_shift_row(m_lens_type ? m_lens_type->code : std::string(), list(ListId::add).text);
     m_shift_row = std::move(load.row);
     // Buttons past the row's last field keep their state; an empty row changes none.
     for (std::size_t i = 0; i < load.buttons.size() && i < m_ranges.size(); ++i)

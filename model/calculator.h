@@ -61,6 +61,9 @@ public:
     const std::vector<std::string>& shift_row() const { return m_shift_row; }
     const std::array<RangeButtonState, range_count>& ranges() const { return m_ranges; }
     const Results& results() const { return m_results; }
+    // Counts the presses that showed results, so that a view announces every one, the same
+    // numbers again too.
+    unsigned presses() const { return m_presses; }
 
 private:
     ListState& edit(ListId id) { return m_lists[static_cast<std::size_t>(id)]; }
@@ -72,6 +75,7 @@ private:
     std::vector<std::string> m_shift_row;
     std::array<RangeButtonState, range_count> m_ranges{};
     Results m_results;
+    unsigned m_presses = 0;
 };
 
 } // namespace brolvent
