@@ -25,4 +25,22 @@ std::string format_number(double value);
 // saturates at its bound, which no table row uses.
 std::int32_t add_key(std::string_view add_text);
 
+// The conversions behind read_number and format_number where the C++ library
+// lacks (or should not bring in) its own. Compiled on every system, so that the
+// native tests check them against std::from_chars and std::to_chars.
+namespace detail {
+
+// The magnitude of `digits` (decimal digits with at most one '.', at least one
+// digit) through the C library's strtod, with '.' as the point whatever the
+// current locale's decimal point is. Correctly rounded; saturates at the largest
+// finite double; a fraction below the subnormal range is 0.
+double read_digits_with_strtod(std::string_view digits);
+
+// `magnitude` (finite, not negative) with exactly two decimals through
+// snprintf("%.2f"): correctly rounded with ties to even, as to_chars. The point
+// is the C locale's, so only where that is the only locale (WASI).
+std::string two_decimals_with_printf(double magnitude);
+
+} // namespace detail
+
 } // namespace brolvent
