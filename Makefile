@@ -26,6 +26,13 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-b
 # Unset, the Windows program and installer are left unsigned.
 BROLVENT_SIGN_PKCS12 ?=
 BROLVENT_SIGN_PASSWORD_FILE ?=
+# What the browser page needs (make web): clang 19 with the C and C++ libraries for
+# wasm32-wasi, Node.js to run the build's WebAssembly steps, binaryen's wasm-opt, and
+# fonttools with Brotli to cut Liberation Sans down to a web font.
+WEB_PACKAGES := cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
+  libclang-rt-19-dev-wasm32 nodejs binaryen fonttools python3-brotli fonts-liberation2
+# The port make run-web serves the page on (127.0.0.1 only).
+WEB_PORT ?= 8000
 # What the tests need besides, one group a line.
 TEST_PACKAGES :=
 # The Windows program, and its tests under Wine; the real window's test on a
@@ -45,7 +52,7 @@ BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # sees each drawing into a window (Perl's X11 protocol and its DAMAGE extension).
 BENCH_WINDOWS_PACKAGES := wine wine64 xvfb perl libx11-protocol-perl libx11-protocol-other-perl
 
-.PHONY: all deps test-deps windows-deps configure build run windows windows-qt-prune test quick-test fuzz bench-model bench-window package bench bench-windows clean
+.PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test quick-test fuzz bench-model bench-window package bench bench-windows clean
 
 all: build
 
@@ -81,6 +88,19 @@ windows: windows-deps
 	    -DBROLVENT_SIGN_PASSWORD_FILE="$(abspath $(BROLVENT_SIGN_PASSWORD_FILE))" && \
 	  printf '%s\n' "$$qt" >$(WINDOWS_DIR)/qt-prefix
 	cmake --build --preset windows
+
+web-deps:
+	@scripts/ensure-packages $(WEB_PACKAGES)
+
+# The browser page: a static site in build-web/site/ that any web server can host.
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web
+
+# The page on this machine only, at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it).
+run-web: web
+	@echo "Brolvent in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory build-web/site $(WEB_PORT)
 
 # Cached Qt builds for Windows under other keys (older options, compiler or archives).
 windows-qt-prune:
