@@ -42,6 +42,8 @@ TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemag
 TEST_PACKAGES += openssl
 # The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
+# The browser edition, and the differential run of its driver against the native one.
+TEST_PACKAGES += $(WEB_PACKAGES)
 # The desktop entry and AppStream validators, and the Windows resource compiler (packaging/).
 TEST_PACKAGES += desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
 # The accessibility test: its own X display, session and AT-SPI buses, and the AT-SPI client (tests/atspi/).
@@ -106,11 +108,12 @@ run-web: web
 windows-qt-prune:
 	scripts/windows-qt --prune "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)"
 
-# Every test: the plain run, then the same tests under the sanitizers, then a
-# bounded fuzz run (each a CMake workflow: configure, build, test), then the
-# Windows program's tests under Wine.
+# Every test: the plain run, then the browser edition's (its driver against the plain
+# run's, from build/), the same tests under the sanitizers, a bounded fuzz run (each a
+# CMake workflow: configure, build, test), then the Windows program's tests under Wine.
 test: test-deps
 	cmake --workflow --preset $(PRESET)
+	cmake --workflow --preset web
 	cmake --workflow --preset asan
 	cd fuzz && cmake --workflow --preset fuzz
 	$(MAKE) --no-print-directory windows
