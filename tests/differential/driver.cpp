@@ -421,7 +421,7 @@ std::string digits(Random& random, int count)
 // One draw a statement: the order of the operands of `+` is the compiler's choice.
 std::string random_text(Random& random, const ListState& list)
 {
-    static const char* const specials[]
+    static const char* const odd_texts[]
         = {"", " ", "\t", "-", "+", ".", "..", "+.", "-.", "--1", "- 1", "1.2.3", "-0.001", "-0.00", "+0.004",
             "0.005", "-0.005", "0.745", "0.495", "2.375", "-2.375", "0.125", "1.005", "21474836.47",
             "21474836.48", "-21474836.48", "99999999999", "340282346638528859811704183484516925440",
@@ -441,11 +441,11 @@ std::string random_text(Random& random, const ListState& list)
             text += '.';
         text += digits(random, random.below(5));
         if (random.one_in(5))
-            text += random.pick(specials);
+            text += random.pick(odd_texts);
         return text;
     }
     if (kind < 13)
-        return random.pick(specials);
+        return random.pick(odd_texts);
     if (kind == 13) { // letters, maybe after a number
         if (random.one_in(2))
             text += digits(random, 1 + random.below(2));
