@@ -23,6 +23,8 @@ async function instantiate() {
   }
   const exports = result.instance.exports;
   exports._initialize();
+  // The calculator is ready behind the splash: bench/web-startup and the browser tests wait for this.
+  performance.mark('brolvent-ready');
   return exports;
 }
 
