@@ -45,7 +45,10 @@ void Calculator::pick(ListId id, int index)
 
 void Calculator::step(ListId id, int by)
 {
-    pick(id, list(id).current + by);
+    // Widened, so that no step overflows.
+    const long long target = static_cast<long long>(list(id).current) + by;
+    if (target >= 0 && target < static_cast<long long>(list(id).items.size()))
+        pick(id, static_cast<int>(target));
 }
 
 void Calculator::type(ListId id, std::string_view text)

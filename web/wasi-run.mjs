@@ -1,6 +1,7 @@
 // Runs a WASI command module under Node.js: `node wasi-run.mjs <module.wasm> [arguments...]`.
 // Standard input, output and error are the process's own; the working folder is
 // open to the module as ".", so it can read the files its arguments name.
+import { openSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import process from 'node:process';
 import { WASI } from 'node:wasi';
@@ -16,6 +17,9 @@ const wasi = new WASI({
   args: [modulePath, ...args],
   env: {},
   preopens: { '.': process.cwd() },
+  // Node leaves a piped standard output non-blocking, and WASI writes that meet a
+  // full pipe would be dropped; a descriptor of its own blocks instead.
+  stdout: openSync('/dev/stdout', 'w'),
   returnOnExit: true,
 });
 const module = await WebAssembly.compile(await readFile(modulePath));
