@@ -1,0 +1,277 @@
+"""The browser tests' and the benchmark's shared steps: the site served from a thread,
+headless Chromium with a fresh profile, and the page's controls as a user reaches them."""
+import functools
+import http.server
+import os
+import shutil
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import JavascriptException, TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+CHROMIUM = '/usr/bin/chromium'
+CHROMEDRIVER = '/usr/bin/chromedriver'
+READY_MARK = 'brolvent-ready'
+SOFTWARE_PAGE = 'https://www.quillmark.example/software'
+
+# What a static host sends for each kind of file the site holds; the page's module,
+# worker and WebAssembly are refused under any other type.
+CONTENT_TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.mjs': 'text/javascript; charset=utf-8',
+    '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
+    '.wasm': 'application/wasm',
+    '.svg': 'image/svg+xml',
+    '.woff2': 'font/woff2',
+    '.png': 'image/png',
+    '.ico': 'image/x-icon',
+}
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = CONTENT_TYPES
+
+    def log_message(self, format, *args):  # noqa: A002 - the base class's name
+        pass
+
+    def send_response(self, code, message=None):
+        self.server.requests.append((self.path, code))
+        super().send_response(code, message)
+
+
+class SiteServer:
+    """A folder served on 127.0.0.1 at a free port, from a thread, as a static host
+    would serve it; `requests` lists every path asked for with its status."""
+
+    def __init__(self, folder):
+        if not os.path.isfile(os.path.join(folder, 'index.html')):
+            raise RuntimeError(f'{folder} holds no index.html: build the page first')
+        self.folder = folder
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self._server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self._server.daemon_threads = True
+        self._server.requests = []
+        self.requests = self._server.requests
+        self.url = f'http://127.0.0.1:{self._server.server_address[1]}/'
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+        self._thread.start()
+
+    def stop(self):
+        if self._thread is not None:
+            self._server.shutdown()
+            self._server.server_close()
+            self._thread.join()
+            self._thread = None
+
+
+class Browser:
+    """Headless Chromium with a profile of its own, removed on quit. The viewport is
+    set through DevTools, so its size is the page's and not the window's."""
+
+    def __init__(self, width=1024, height=768, extra_arguments=()):
+        self.profile = tempfile.mkdtemp(prefix='brolvent-chromium-')
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ('--headless=new', '--no-sandbox', f'--user-data-dir={self.profile}',
+                         '--no-first-run', '--no-default-browser-check', '--disable-extensions',
+                         '--disable-background-networking', '--disable-component-update',
+                         '--disable-sync', '--force-device-scale-factor=1',
+                         '--window-size=1400,1100',
+                         # Nothing but this machine's own server is ever reached: the
+                         # maker's page opens in a new tab but resolves nowhere.
+                         '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+                         *extra_arguments):
+            options.add_argument(argument)
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        try:
+            self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        except Exception:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
+        self.set_viewport(width, height)
+
+    def set_viewport(self, width, height):
+        self.viewport = (width, height)
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def console_errors(self):
+        return [entry['message'] for entry in self.driver.get_log('browser')
+                if entry['level'] == 'SEVERE']
+
+
+def wait_for(driver, condition, what, seconds=10):
+    """Waits until `condition(driver)` is true and returns its value; fails naming `what`."""
+    try:
+        return WebDriverWait(driver, seconds, poll_frequency=0.05).until(condition)
+    except TimeoutException:
+        raise AssertionError(f'waited {seconds} s for {what}') from None
+
+
+def element_id(name):
+    """The page's element id of a layout table's control: Command1(0) -> Command1_0."""
+    return name.replace('(', '_').replace(')', '')
+
+
+class Page:
+    """The calculator page in one browser tab, driven as a user drives it."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.driver = browser.driver
+        self.url = url
+
+    # Loading and the splash.
+
+    def load(self):
+        """Opens the page afresh and waits until it is ready behind its splash."""
+        self.driver.get(self.url)
+        self.wait_ready()
+
+    def wait_ready(self, seconds=15):
+        wait_for(self.driver, lambda d: d.execute_script(
+            'return performance.getEntriesByName(arguments[0]).length > 0', READY_MARK),
+            f'the page\'s "{READY_MARK}" mark', seconds)
+        wait_for(self.driver, lambda _: self.shown('frmSplash'), 'the splash')
+
+    def start(self):
+        """Opens the page and dismisses the splash with a character key, as a user in a hurry does."""
+        self.load()
+        self.keys('x')
+        self.wait_calculator()
+
+    def wait_calculator(self, seconds=5):
+        wait_for(self.driver, lambda _: self.shown('frmMain') and not self.shown('frmSplash'),
+                 'the calculator in place of the splash', seconds)
+
+    # Reading the page.
+
+    def el(self, name):
+        return self.driver.find_element(By.ID, element_id(name))
+
+    def shown(self, name):
+        """Whether the control is rendered: neither it nor a container is hidden."""
+        return self.driver.execute_script(
+            'const e = document.getElementById(arguments[0]);'
+            'return e !== null && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden";',
+            element_id(name))
+
+    def text(self, name):
+        return self.driver.execute_script(
+            'return document.getElementById(arguments[0]).textContent.trim()', element_id(name))
+
+    def visible_text(self, name):
+        """The text as rendered: parts kept only for measuring are left out."""
+        return self.driver.execute_script(
+            'return document.getElementById(arguments[0]).innerText.trim()', element_id(name))
+
+    def results(self):
+        """Shift, right reading, left reading, as shown."""
+        return [self.text(name) for name in ('lblShift', 'lblReadingR', 'lblReadingL')]
+
+    def list_input(self, name):
+        return self.el(name).find_element(By.CSS_SELECTOR, 'input')
+
+    def list_text(self, name):
+        return self.list_input(name).get_attribute('value')
+
+    def list_items(self, name):
+        return self.driver.execute_script(
+            'return Array.from(document.getElementById(arguments[0])'
+            '.querySelectorAll("[role=option]"), o => o.textContent.trim())', element_id(name))
+
+    def enabled_ranges(self):
+        """'1' for each enabled range button, '0' for each disabled one, as the desktop tests write it."""
+        return self.driver.execute_script(
+            'return [0, 1, 2, 3, 4, 5].map(i => document.getElementById("Command1_" + i))'
+            '.map(b => b.disabled || b.getAttribute("aria-disabled") === "true" ? "0" : "1").join("")')
+
+    def focused(self):
+        """The focused control's layout name: the data-name of the focused element or its nearest holder."""
+        return self.driver.execute_script(
+            'const e = document.activeElement;'
+            'const named = e && e.closest("[data-name]");'
+            'return named ? named.dataset.name : (e ? e.tagName : null);')
+
+    def pressed(self, name):
+        return self.el(name).get_attribute('aria-pressed') == 'true'
+
+    # Acting as a user.
+
+    def keys(self, *keys):
+        """Keys to whatever has the focus, as a keyboard sends them."""
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        """A key pressed with a modifier held: each key of an action chain is let go before the next."""
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def alt(self, letter):
+        self.chord(Keys.ALT, letter)
+
+    def click(self, name):
+        self.el(name).click()
+
+    def choose_lens_type(self, selector):
+        self.click(selector)
+        wait_for(self.driver, lambda _: self.shown('cboAdd'), 'the calculator after the lens-type choice')
+
+    def pick(self, name, value):
+        """Picks `value` from the list's popup, as a mouse does."""
+        holder = self.el(name)
+        holder.find_element(By.CSS_SELECTOR, 'button').click()
+        wait_for(self.driver, lambda _: self.driver.execute_script(
+            'const l = document.getElementById(arguments[0]).querySelector("[role=listbox]");'
+            'return l !== null && l.getClientRects().length > 0;', element_id(name)), f'the popup list of {name}')
+        options = holder.find_elements(By.XPATH, f'.//*[@role="option"][normalize-space(.)="{value}"]')
+        if not options:
+            raise AssertionError(f'{name} offers no item {value!r}: {self.list_items(name)}')
+        options[0].click()
+        wait_for(self.driver, lambda _: self.list_text(name) == value, f'{name} showing {value}')
+
+    def type_into(self, name, text):
+        """Replaces the list's text by typing it, key by key."""
+        self.list_input(name).click()
+        self.select_all()
+        self.keys(Keys.BACKSPACE)
+        if text:
+            self.keys(text)
+
+    def select_all(self):
+        self.chord(Keys.CONTROL, 'a')
+
+    def press_range(self, index):
+        self.click(f'Command1({index})')
+
+    def use(self, selector, add, right, left, range_index):
+        """The typical use by mouse: a lens type, an ADD and both spheres from the popups, a range."""
+        self.choose_lens_type(selector)
+        self.pick('cboAdd', add)
+        self.pick('cboRSph', right)
+        self.pick('cboLSph', left)
+        self.press_range(range_index)
+        return self.results()
+
+    def run_script_file(self, path):
+        """Runs a script file in the page (a tool the test injects), as a classic script would."""
+        with open(path, encoding='utf-8') as source:
+            try:
+                self.driver.execute_script(source.read())
+            except JavascriptException as error:
+                raise AssertionError(f'{path} did not run in the page: {error.msg}') from None
