@@ -265,6 +265,18 @@ document.addEventListener('keydown', event => {
   if (!event.repeat) action();
 });
 
+// Tab goes round the window's controls, as on the desktop: from the last to Exit, the first.
+document.addEventListener('keydown', event => {
+  if (main.hidden || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+  const chain = [...main.querySelectorAll('button:not([tabindex="-1"]), input, [tabindex="0"]')]
+    .filter(control => !control.disabled && control.offsetParent !== null);
+  const at = chain.indexOf(document.activeElement);
+  const wrapTo = event.shiftKey ? (at <= 0 ? chain.length - 1 : -1) : (at === chain.length - 1 || at < 0 ? 0 : -1);
+  if (wrapTo < 0 || !chain.length) return;
+  event.preventDefault();
+  chain[wrapTo].focus();
+});
+
 // The calculator takes keys only from the first fresh press after it opens: the key
 // that dismissed the splash may still be held, and its repeats would press Exit.
 window.addEventListener('keydown', event => {
