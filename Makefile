@@ -48,13 +48,19 @@ TEST_PACKAGES += $(WEB_PACKAGES)
 TEST_PACKAGES += desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
 # The accessibility test: its own X display, session and AT-SPI buses, and the AT-SPI client (tests/atspi/).
 TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+# The browser page's tests: headless Chromium driven through Selenium, and the page beside
+# the Linux window; npm, which installs the pinned accessibility checker, comes with
+# WEB_PACKAGES' nodejs (tests/web/).
+TEST_PACKAGES += chromium chromium-driver python3-selenium xvfb xdotool x11-utils imagemagick
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that
 # sees each drawing into a window (Perl's X11 protocol and its DAMAGE extension).
 BENCH_WINDOWS_PACKAGES := wine wine64 xvfb perl libx11-protocol-perl libx11-protocol-other-perl
+# What bench/web-startup needs: headless Chromium through Selenium, and Brotli to weigh the files.
+BENCH_WEB_PACKAGES := chromium chromium-driver python3-selenium python3-brotli
 
-.PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test quick-test fuzz bench-model bench-window package bench bench-windows clean
+.PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test quick-test fuzz bench-model bench-window package bench bench-windows bench-web clean
 
 all: build
 
@@ -153,6 +159,12 @@ bench-windows: windows
 	@scripts/ensure-packages $(BENCH_WINDOWS_PACKAGES)
 	cmake --build --preset windows --target brolvent_floor brolvent_floor_text
 	bench/windows-startup $(WINDOWS_DIR)
+
+# The page's weight on a first visit (gzip and brotli) and its start to the splash's first
+# paint and to a ready calculator, against a one-line static page (a report, not a test).
+bench-web: web
+	@scripts/ensure-packages $(BENCH_WEB_PACKAGES)
+	bench/web-startup build-web/site
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -253,6 +253,12 @@ class Page:
         if text:
             self.keys(text)
 
+    def paste_into(self, name, text):
+        """Replaces the list's text at once, as pasting does (one input event): for long texts."""
+        self.list_input(name).click()
+        self.select_all()
+        self.driver.execute_cdp_cmd('Input.insertText', {'text': text})
+
     def select_all(self):
         self.chord(Keys.CONTROL, 'a')
 

@@ -567,7 +567,7 @@ class Accessibility(PageTest):
 class BadInput(PageTest):
     """Typed texts the desktop tests type, with the results the desktop program shows for them."""
 
-    HUGE = '9' * 320  # beyond the largest double: reads as the largest finite one
+    HUGE = '9' * 320  # beyond the largest double: reads as the largest finite one; pasted, not typed
 
     # (name, lens type, ADD picked, typed {list: text}, range, expected results).
     CASES = [
@@ -607,7 +607,10 @@ class BadInput(PageTest):
                 if add:
                     page.pick('cboAdd', add)
                 for list_name, text in typed.items():
-                    page.type_into(list_name, text)
+                    if len(text) > 40:
+                        page.paste_into(list_name, text)
+                    else:
+                        page.type_into(list_name, text)
                     self.assertEqual(page.list_text(list_name), text, 'typed text kept as typed')
                 page.press_range(range_index)
                 self.assertResults(expected)
@@ -640,7 +643,7 @@ class BadInput(PageTest):
         page.pick('cboAdd', '1.00')
         page.press_range(1)
         self.assertResults(['-0.75', '+1.00', '+1.00'])
-        page.type_into('cboAdd', self.HUGE)
+        page.paste_into('cboAdd', self.HUGE)
         self.assertEqual(page.enabled_ranges(), '111000')
         page.press_range(1)
         self.assertResults(['', '', ''])
