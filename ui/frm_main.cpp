@@ -4,6 +4,7 @@
 #include "artwork.h"
 #include "links/ad_rotation.h"
 #include "links/shell_open.h"
+#include "model/calculator.h"
 #include "model/range.h"
 #include "model/tables.h"
 #include "ui/accessible.h"
@@ -31,12 +32,6 @@ namespace brolvent {
 
 namespace {
 
-const QColor window_grey(240, 240, 240);
-const QColor prompt_yellow(255, 255, 0);
-const QColor list_blue(0, 0, 255);
-const QColor result_blue(0, 0, 255);
-const QColor footer_blue(0, 0, 192);
-
 // The selectors' shortcuts, in lens-type order. Alt+C and Alt+X are the access keys of
 // Clear and Exit.
 const std::array<QKeySequence, 2> selector_keys
@@ -44,15 +39,18 @@ const std::array<QKeySequence, 2> selector_keys
 
 const QString range_description = QStringLiteral("Shows the shift and both readings for this range");
 
+// The banner pictures' artwork, in lens-type order.
+const std::array<const char*, 2> banner_artwork = {artwork::banner_t, artwork::banner_h};
+
 QColor to_qcolor(const Colour& colour)
 {
     return {colour.red, colour.green, colour.blue};
 }
 
-// Names the widget and puts it at its place in this window's layout table.
+// Names the widget, puts it at its place in this window's layout table and gives it its look.
 template <typename W> W* placed(W* widget, std::string_view name)
 {
-    return brolvent::placed(layout::main_places, widget, name);
+    return brolvent::placed(layout::main_places, layout::main_looks, widget, name);
 }
 
 template <typename L = QLabel>
@@ -82,7 +80,6 @@ Selector* make_selector(QWidget* parent, const LensType& type, const QKeySequenc
 {
     const QString caption = QString::fromStdString(type.caption);
     auto* label = placed(new Selector(caption, shortcut, parent), type.selector);
-    label->setFont(arial(18, true));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A sunken single border, drawn in the frame's own shades so it stays
     // visible whatever the selector's colours.
@@ -124,11 +121,6 @@ QComboBox* make_list(QWidget* parent, std::string_view name, const QString& acce
     list->setCompleter(nullptr);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setValidator(new TypedTextStaysTyped(list));
-    list->setFont(arial(12, true));
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Text, list_blue);
-    palette.setColor(QPalette::ButtonText, list_blue);
-    list->setPalette(palette);
     list->setAccessibleName(accessible_name);
     list->lineEdit()->setAccessibleName(accessible_name);
     list->hide();
@@ -138,9 +130,7 @@ QComboBox* make_list(QWidget* parent, std::string_view name, const QString& acce
 QLabel* make_result(QWidget* parent, std::string_view name, const QString& accessible_name)
 {
     auto* label = make_label(parent, name, QString(), Qt::AlignHCenter, accessible_name);
-    label->setFont(arial(15.75, true));
     label->setAutoFillBackground(true);
-    set_colours(label, result_blue, Qt::white);
     return label;
 }
 
@@ -199,7 +189,8 @@ FrmMain::FrmMain(QWidget* parent)
         // The fixed-size hint gives a thin, fixed border on Windows, where a fixed size alone
         // keeps the sizing border and its resize pointers; X11 ignores the hint.
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_calc(std::make_unique<Calculator>())
 {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -211,9 +202,8 @@ FrmMain::FrmMain(QWidget* parent)
     setAccessibleName(QStringLiteral("Brolvent calculator"));
     // Before any control exists, so that none of them gets Qt's own interface first.
     install_accessible_interfaces();
-    setFont(arial(9));
+    apply_look(this, layout::main_looks, "frmMain");
     setFixedSize(px(layout::main_width), px(layout::main_height));
-    set_colours(this, window_grey, Qt::black);
     setAutoFillBackground(true);
 
     create_controls();
@@ -267,47 +257,42 @@ void FrmMain::create_controls()
     m_box_calc->setAccessibleName(QStringLiteral("Calculator area"));
     m_box_calc->hide();
 
-    auto* title = make_label(
-        this, "Label1", QStringLiteral("BROLVENT"), Qt::AlignHCenter, QStringLiteral("Brolvent"));
-    title->setFont(arial(18, false, true));
+    make_label(this, "Label1", QStringLiteral("BROLVENT"), Qt::AlignHCenter, QStringLiteral("Brolvent"));
 
-    m_select_t = make_selector(this, lens_types()[0], selector_keys[0]);
-    m_select_h = make_selector(this, lens_types()[1], selector_keys[1]);
+    const auto& types = lens_types();
+    for (std::size_t k = 0; k < types.size(); ++k)
+        make_selector(this, types[k], selector_keys[k]);
 
     m_box1 = placed(new Shape(this), "box1");
     m_box1->setAccessibleName(QStringLiteral("Calculator frame"));
 
-    m_banner_t = placed(new Picture(this), "imgt");
-    m_banner_t->set_picture(load_artwork(QString::fromLatin1(artwork::banner_t)));
-    m_banner_t->setAccessibleName(QStringLiteral("Fitting rules for Tarnwick Office"));
-    m_banner_t->hide();
-    m_banner_h = placed(new Picture(this), "imgho");
-    m_banner_h->set_picture(load_artwork(QString::fromLatin1(artwork::banner_h)));
-    m_banner_h->setAccessibleName(QStringLiteral("Fitting rules for Halvex Office"));
-    m_banner_h->hide();
+    for (std::size_t k = 0; k < types.size(); ++k) {
+        auto* banner = placed(new Picture(this), types[k].banner);
+        banner->set_picture(load_artwork(QString::fromLatin1(banner_artwork[k])));
+        banner->setAccessibleName(
+            QStringLiteral("Fitting rules for %1").arg(QString::fromStdString(types[k].caption)));
+        banner->hide();
+    }
 
     create_calculator();
 
     m_footer[0] = make_label(
         this, "Label4(0)", maker::legal_notice(), Qt::AlignHCenter, QStringLiteral("Legal notice"));
     m_footer[1] = make_label(this, "Label4(1)", QString(), Qt::AlignHCenter, QStringLiteral("Telephone"));
-    for (QLabel* label : m_footer) {
-        set_colours(label, window_grey, footer_blue);
+    for (QLabel* label : m_footer)
         label->setToolTip(maker::web_address());
-    }
 
     // The windowed controls, above every label, picture and shape.
     m_prompt = placed(new QFrame(this), "Picture1");
     m_prompt->setAutoFillBackground(true);
-    set_colours(m_prompt, prompt_yellow, Qt::black);
     m_prompt->setFocusPolicy(Qt::StrongFocus);
     m_prompt->setAccessibleName(QStringLiteral("Please choose a lens type above."));
-    m_prompt->setAccessibleDescription(QStringLiteral("Press %1 for %2 or %3 for %4.")
-                                           .arg(key_text(selector_keys[0]), m_select_t->accessibleName(),
-                                               key_text(selector_keys[1]), m_select_h->accessibleName()));
+    m_prompt->setAccessibleDescription(
+        QStringLiteral("Press %1 for %2 or %3 for %4.")
+            .arg(key_text(selector_keys[0]), selector(types[0])->accessibleName(), key_text(selector_keys[1]),
+                selector(types[1])->accessibleName()));
     auto* prompt_text = make_label(m_prompt, "Label3", QStringLiteral("Please choose a lens type above."),
         Qt::AlignHCenter, QStringLiteral("Prompt"));
-    prompt_text->setFont(arial(18, true));
     prompt_text->setWordWrap(true);
 
     m_right_sphere = make_list(this, "cboRSph", QStringLiteral("Right eye distance sphere"));
@@ -320,7 +305,6 @@ void FrmMain::create_controls()
         const std::string name = "Command1(" + std::to_string(i) + ")";
         auto* button = make_button(this, name, text, QStringLiteral("Range %1").arg(text));
         button->setAccessibleDescription(range_description);
-        button->setFont(arial(12, true));
         button->setEnabled(false);
         button->hide();
         m_ranges[static_cast<std::size_t>(i)] = button;
@@ -361,16 +345,13 @@ void FrmMain::create_results()
 {
     m_results = placed(new QGroupBox(QStringLiteral("RESULTS"), this), "frameResults");
     m_results->setAutoFillBackground(true);
-    set_colours(m_results, window_grey, Qt::black);
     m_results->setAccessibleName(QStringLiteral("Results"));
     m_results->hide();
 
     make_label<Heading>(
-        m_results, "Label5(0)", QStringLiteral("Reading "), Qt::AlignHCenter, QStringLiteral("Reading"))
-        ->setFont(arial(11.25));
+        m_results, "Label5(0)", QStringLiteral("Reading "), Qt::AlignHCenter, QStringLiteral("Reading"));
     make_label<Heading>(
-        m_results, "Label5(1)", QStringLiteral("Shift"), Qt::AlignHCenter, QStringLiteral("Shift"))
-        ->setFont(arial(11.25));
+        m_results, "Label5(1)", QStringLiteral("Shift"), Qt::AlignHCenter, QStringLiteral("Shift"));
     make_label<Heading>(
         m_results, "Label7(0)", QStringLiteral("RE"), Qt::AlignLeft, QStringLiteral("Right eye"));
     make_label<Heading>(
@@ -433,19 +414,37 @@ void FrmMain::connect_handlers()
 {
     const auto& types = lens_types();
     // A click, the shortcut and an assistive tool's press all arrive as one signal.
-    connect(m_select_t, &Selector::activated, this, [this, &types] { select_lens_type(types[0]); });
-    connect(m_select_h, &Selector::activated, this, [this, &types] { select_lens_type(types[1]); });
+    for (std::size_t k = 0; k < types.size(); ++k) {
+        connect(selector(types[k]), &Selector::activated, this, [this, k] {
+            m_calc->choose_lens_type(k);
+            show_state();
+        });
+    }
 
-    connect(m_add, &QComboBox::activated, this, &FrmMain::load_shift_row);
-    connect(m_add, &QComboBox::editTextChanged, this, &FrmMain::load_shift_row);
-    connect(m_right_sphere, &QComboBox::activated, this, &FrmMain::load_shift_row);
-    connect(m_left_sphere, &QComboBox::activated, this, &FrmMain::load_shift_row);
+    // A pick from a list raises editTextChanged with the item's text, then activated; typing
+    // raises editTextChanged alone, and the arrow keys pick through activated.
+    for (std::size_t k = 0; k < list_ids.size(); ++k) {
+        const ListId id = list_ids[k];
+        connect(lists()[k], &QComboBox::editTextChanged, this, [this, id](const QString& text) {
+            m_calc->type(id, text.toStdString());
+            show_state();
+        });
+        connect(lists()[k], &QComboBox::activated, this, [this, id](int index) {
+            m_calc->pick(id, index);
+            show_state();
+        });
+    }
 
     for (int i = 0; i < range_count; ++i)
-        connect(m_ranges[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-            [this, i] { show_range_result(i); });
+        connect(m_ranges[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            m_calc->press_range(i);
+            show_state();
+        });
 
-    connect(m_clear, &QPushButton::clicked, this, &FrmMain::clear_results);
+    connect(m_clear, &QPushButton::clicked, this, [this] {
+        m_calc->clear();
+        show_state();
+    });
     connect(m_exit, &QPushButton::clicked, this, &FrmMain::exit_program);
 
     connect(m_ad_timer, &QTimer::timeout, this, &FrmMain::advert_tick);
@@ -458,115 +457,119 @@ void FrmMain::load()
     setWindowTitle(windowTitle() + QStringLiteral(" V%1.%2").arg(version::major).arg(version::minor)
         + maker::build_text() + QStringLiteral("   By %1   %2").arg(maker::company(), maker::web_address()));
     m_footer[1]->setText(maker::phone_line());
-    m_calc_shown = 0;
-    colour_selector(m_select_t, lens_types()[0], false);
-    colour_selector(m_select_h, lens_types()[1], false);
-    for (QLabel* result : {m_shift, m_reading_r, m_reading_l})
-        set_result(result, {});
+    show_state();
     m_ad_timer->start();
 }
 
-void FrmMain::select_lens_type(const LensType& type)
+const std::string& FrmMain::lens_type() const
 {
-    show_calculator(-1);
-    m_prompt->hide();
-
-    const bool first = &type == &lens_types()[0];
-    colour_selector(m_select_t, lens_types()[0], first);
-    colour_selector(m_select_h, lens_types()[1], !first);
-    m_box_calc->set_fill(to_qcolor(type.box));
-    m_banner_t->setVisible(first);
-    m_banner_h->setVisible(!first);
-
-    fill_add_list(type.first_add, type.last_add);
-    fill_sphere_lists(type.first_sphere, type.last_sphere);
-    // Last, so that list events raised while the lists refill still see the previous code.
-    m_lens_type = type.code;
+    static const std::string none;
+    return m_calc->lens_type() != nullptr ? m_calc->lens_type()->code : none;
 }
 
-void FrmMain::show_calculator(qint16 flag)
+const std::vector<std::string>& FrmMain::shift_row() const
 {
-    if (m_calc_shown == -1)
+    return m_calc->shift_row();
+}
+
+Selector* FrmMain::selector(const LensType& type) const
+{
+    return findChild<Selector*>(QString::fromStdString(type.selector), Qt::FindDirectChildrenOnly);
+}
+
+Picture* FrmMain::banner(const LensType& type) const
+{
+    return findChild<Picture*>(QString::fromStdString(type.banner), Qt::FindDirectChildrenOnly);
+}
+
+void FrmMain::show_state()
+{
+    show_lens_type();
+    show_lists();
+    show_ranges();
+    show_results();
+}
+
+void FrmMain::show_lens_type()
+{
+    const LensType* chosen = m_calc->lens_type();
+    if (chosen != nullptr) {
+        // The calculator, once revealed, stays. Its controls show before the prompt hides, so
+        // that a prompt with the focus hands it on to the right sphere list.
+        QList<QWidget*> controls = {m_box1, m_box_calc};
+        controls.append({m_captions.begin(), m_captions.end()});
+        controls.append({m_add, m_left_sphere, m_right_sphere});
+        controls.append({m_ranges.begin(), m_ranges.end()});
+        controls.append(m_results);
+        for (QWidget* control : controls)
+            control->setVisible(true);
+        m_prompt->hide();
+    }
+    for (const LensType& type : lens_types())
+        colour_selector(selector(type), type, &type == chosen);
+    if (chosen == nullptr)
         return;
-    m_calc_shown = flag;
-    const bool visible = flag != 0;
-    QList<QWidget*> controls = {m_box1, m_box_calc};
-    controls.append({m_captions.begin(), m_captions.end()});
-    controls.append({m_add, m_left_sphere, m_right_sphere});
-    controls.append({m_ranges.begin(), m_ranges.end()});
-    controls.append(m_results);
-    for (QWidget* control : controls)
-        control->setVisible(visible);
+    if (m_box_calc->fill() != to_qcolor(chosen->box))
+        m_box_calc->set_fill(to_qcolor(chosen->box));
+    for (const LensType& type : lens_types())
+        banner(type)->setVisible(&type == chosen);
 }
 
 namespace {
 
 // Refills a list without raising its events: a fill is not a pick or an edit.
-void refill(QComboBox* list, const std::vector<std::string>& values)
+void refill(QComboBox* box, const ListState& state)
 {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (const std::string& value : values)
-        list->addItem(QString::fromStdString(value));
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const std::string& item : state.items)
+        box->addItem(QString::fromStdString(item));
+    box->setCurrentIndex(state.current);
+    const QString text = QString::fromStdString(state.text);
+    if (box->currentText() != text)
+        box->setEditText(text);
 }
 
 } // namespace
 
-void FrmMain::fill_add_list(float first, float last)
+void FrmMain::show_lists()
 {
-    refill(m_add, list_values(first, last));
-    const QSignalBlocker quiet(m_add);
-    m_add->setCurrentIndex(-1);
-    m_add->clearEditText();
+    // Only a fill writes the lists: a list's text is never written back while the user types in it.
+    if (m_calc->fills() == m_shown_fills)
+        return;
+    m_shown_fills = m_calc->fills();
+    for (std::size_t k = 0; k < list_ids.size(); ++k)
+        refill(lists()[k], m_calc->list(list_ids[k]));
 }
 
-void FrmMain::fill_sphere_lists(float first, float last)
+void FrmMain::show_ranges()
 {
-    const std::vector<std::string> values = list_values(first, last);
-    for (QComboBox* list : {m_right_sphere, m_left_sphere})
-        refill(list, values);
-    for (QComboBox* list : {m_right_sphere, m_left_sphere}) {
-        const QSignalBlocker quiet(list);
-        list->setCurrentIndex(list->findText(QStringLiteral("0.00")));
+    for (std::size_t i = 0; i < m_ranges.size(); ++i) {
+        const RangeButtonState& state = m_calc->ranges()[i];
+        m_ranges[i]->setEnabled(state.enabled);
+        const QString tag = QString::fromStdString(state.tag);
+        if (m_ranges[i]->property("tag").toString() != tag)
+            m_ranges[i]->setProperty("tag", tag);
     }
 }
 
-void FrmMain::load_shift_row()
+void FrmMain::show_results()
 {
-    ShiftRowLoad load = brolvent::load_shift_row(m_lens_type, m_add->currentText().toStdString());
-    m_shift_row = std::move(load.row);
-    // Buttons past the row's last field keep their state; an empty row changes none.
-    for (std::size_t i = 0; i < load.buttons.size() && i < m_ranges.size(); ++i) {
-        m_ranges[i]->setEnabled(load.buttons[i].enabled);
-        m_ranges[i]->setProperty("tag", QString::fromStdString(load.buttons[i].tag));
-    }
-}
-
-void FrmMain::show_range_result(int index)
-{
-    const RangeResult result
-        = brolvent::show_range_result(m_shift_row, index, {m_add->currentText().toStdString(),
-            m_right_sphere->currentText().toStdString(), m_left_sphere->currentText().toStdString()});
     // Every press is announced, the same numbers again too, on the result labels and on
     // the pressed button: a screen reader speaks a change on the control that has the focus.
-    set_result(m_shift, result.shift, true);
-    set_result(m_reading_r, result.reading_r, true);
-    set_result(m_reading_l, result.reading_l, true);
+    const bool announce = m_calc->presses() != m_shown_presses;
+    m_shown_presses = m_calc->presses();
+    const Results& results = m_calc->results();
+    set_result(m_shift, results.texts.shift, announce);
+    set_result(m_reading_r, results.texts.reading_r, announce);
+    set_result(m_reading_l, results.texts.reading_l, announce);
     for (int i = 0; i < range_count; ++i) {
         QPushButton* button = m_ranges[static_cast<std::size_t>(i)];
-        if (i == index)
-            describe(button, result_summary(result), true);
+        if (i == results.pressed)
+            describe(button, result_summary(results.texts), announce);
         else
             describe(button, range_description);
     }
-}
-
-void FrmMain::clear_results()
-{
-    for (QLabel* result : {m_reading_l, m_reading_r, m_shift})
-        set_result(result, {});
-    for (QPushButton* button : m_ranges)
-        describe(button, range_description);
 }
 
 void FrmMain::exit_program()

@@ -1,4 +1,4 @@
-// frmMain: the calculator window.
+// frmMain: the calculator window, a view over the Calculator.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +19,7 @@ class QTimer;
 
 namespace brolvent {
 
+class Calculator;
 struct LensType;
 class LinkPanel;
 class Picture;
@@ -32,9 +33,9 @@ public:
     ~FrmMain() override;
 
     // The code of the chosen lens type, empty before the first choice.
-    const std::string& lens_type() const { return m_lens_type; }
+    const std::string& lens_type() const;
     // The fields of the shift row last loaded.
-    const std::vector<std::string>& shift_row() const { return m_shift_row; }
+    const std::vector<std::string>& shift_row() const;
 
 protected:
     // Spends the keystroke still under way when the window opens.
@@ -51,30 +52,34 @@ private:
     void connect_handlers();
     void load();
 
-    // Handlers and routines, in the order a user meets them.
-    void select_lens_type(const LensType& type);
-    void show_calculator(qint16 flag);
-    void fill_add_list(float first, float last);
-    void fill_sphere_lists(float first, float last);
-    void load_shift_row();
-    void show_range_result(int index);
-    void clear_results();
+    // The controls that stand for a lens type, found by the names its settings give them.
+    Selector* selector(const LensType& type) const;
+    Picture* banner(const LensType& type) const;
+    // The three lists in the Calculator's order of lists (list_ids).
+    std::array<QComboBox*, 3> lists() const { return {m_right_sphere, m_left_sphere, m_add}; }
+
+    // Shows the Calculator's state, after every user event: each step writes only what differs.
+    void show_state();
+    void show_lens_type();
+    void show_lists();
+    void show_ranges();
+    void show_results();
+
     void exit_program();
     void advert_tick();
     void open_software_page();
 
     // The key last let go while keys are not yet live, and when.
     std::pair<int, quint64> m_last_release{Qt::Key_unknown, 0};
-    std::string m_lens_type;
-    std::vector<std::string> m_shift_row;
-    qint16 m_calc_shown = 0;
+    // The calculator's state and behaviour; this window shows it and hands it every user event.
+    std::unique_ptr<Calculator> m_calc;
+    // The Calculator's counts as last shown: the lists are refilled, and the results
+    // announced, only when they have moved on.
+    unsigned m_shown_fills = 0;
+    unsigned m_shown_presses = 0;
 
-    Selector* m_select_t = nullptr;
-    Selector* m_select_h = nullptr;
     Shape* m_box1 = nullptr;
     Shape* m_box_calc = nullptr;
-    Picture* m_banner_t = nullptr;
-    Picture* m_banner_h = nullptr;
     QFrame* m_prompt = nullptr;
     std::array<QLabel*, 4> m_captions{};
     QComboBox* m_right_sphere = nullptr;

@@ -22,15 +22,13 @@ constexpr int splash_ms = 3000;
 
 template <typename W> W* placed(W* widget, std::string_view name)
 {
-    return brolvent::placed(layout::splash_places, widget, name);
+    return brolvent::placed(layout::splash_places, layout::splash_looks, widget, name);
 }
 
-QLabel* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment,
-    double points)
+QLabel* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment)
 {
     auto* label = placed(new QLabel(text, parent), name);
     label->setAlignment(alignment | Qt::AlignTop);
-    label->setFont(arial(points));
     return label;
 }
 
@@ -45,9 +43,7 @@ FrmSplash::FrmSplash(QWidget* parent)
     setWindowTitle(QStringLiteral("Brolvent"));
     setFixedSize(px(layout::splash_width), px(layout::splash_height));
     setFocusPolicy(Qt::StrongFocus);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    apply_look(this, layout::splash_looks, "frmSplash");
     setAutoFillBackground(true);
 
     create_controls();
@@ -77,10 +73,10 @@ void FrmSplash::create_controls()
     logo->setAccessibleName(QStringLiteral("Brolvent"));
 
     m_logo_picture = logo;
-    m_warning = make_label(m_frame, "lblWarning", QStringLiteral("Click to start"), Qt::AlignHCenter, 8.25);
-    make_label(m_frame, "lblCopyright", QStringLiteral("Copyright"), Qt::AlignRight, 8.25);
-    m_company = make_label(m_frame, "lblCompany", QString(), Qt::AlignLeft, 8.25);
-    m_version = make_label(m_frame, "lblVersion", QStringLiteral("Version"), Qt::AlignRight, 9.75);
+    m_warning = make_label(m_frame, "lblWarning", QStringLiteral("Click to start"), Qt::AlignHCenter);
+    make_label(m_frame, "lblCopyright", QStringLiteral("Copyright"), Qt::AlignRight);
+    m_company = make_label(m_frame, "lblCompany", QString(), Qt::AlignLeft);
+    m_version = make_label(m_frame, "lblVersion", QStringLiteral("Version"), Qt::AlignRight);
     // Sized to its text from its table place, whose size is unused.
     m_version->adjustSize();
 

@@ -1,7 +1,10 @@
-// Where every control of the two windows sits: one table of places per window, in twips.
+// Where every control of the two windows sits and how it looks: per window, one table of places
+// (in twips) and one of fonts and colours.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -74,12 +77,80 @@ inline constexpr std::array splash_places = {
     Place{"lblVersion", 6510, 3675, 0, 0},
 };
 
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+// A control's Arial font and colours; an unset field keeps its parent's.
+struct Look {
+    std::string_view name; // as in the places table; the window itself is "frmMain" / "frmSplash"
+    double points = 0; // 0: the parent's size
+    bool bold = false; // bold and underline come with a size: without one the parent's font stays
+    bool underline = false;
+    std::optional<Rgb> background = std::nullopt;
+    std::optional<Rgb> text = std::nullopt; // a list's edit text and drop-down; any other control's own text
+};
+
+inline constexpr Rgb black{0, 0, 0};
+inline constexpr Rgb white{255, 255, 255};
+inline constexpr Rgb window_grey{240, 240, 240};
+inline constexpr Rgb prompt_yellow{255, 255, 0};
+inline constexpr Rgb list_blue{0, 0, 255};
+inline constexpr Rgb result_blue{0, 0, 255};
+inline constexpr Rgb footer_blue{0, 0, 192};
+
+// The calculator window. The selectors' colours belong to the lens types (model/tables.h).
+inline constexpr std::array main_looks = {
+    Look{.name = "frmMain", .points = 9, .background = window_grey, .text = black},
+    Look{.name = "Label1", .points = 18, .underline = true},
+    Look{.name = "lblTOffice", .points = 18, .bold = true},
+    Look{.name = "lblHO", .points = 18, .bold = true},
+    Look{.name = "Picture1", .background = prompt_yellow, .text = black},
+    Look{.name = "Label3", .points = 18, .bold = true},
+    Look{.name = "cboRSph", .points = 12, .bold = true, .text = list_blue},
+    Look{.name = "cboLSph", .points = 12, .bold = true, .text = list_blue},
+    Look{.name = "cboAdd", .points = 12, .bold = true, .text = list_blue},
+    Look{.name = "Command1(0)", .points = 12, .bold = true},
+    Look{.name = "Command1(1)", .points = 12, .bold = true},
+    Look{.name = "Command1(2)", .points = 12, .bold = true},
+    Look{.name = "Command1(3)", .points = 12, .bold = true},
+    Look{.name = "Command1(4)", .points = 12, .bold = true},
+    Look{.name = "Command1(5)", .points = 12, .bold = true},
+    Look{.name = "frameResults", .background = window_grey, .text = black},
+    Look{.name = "Label5(0)", .points = 11.25},
+    Look{.name = "Label5(1)", .points = 11.25},
+    Look{.name = "lblReadingR", .points = 15.75, .bold = true, .background = result_blue, .text = white},
+    Look{.name = "lblReadingL", .points = 15.75, .bold = true, .background = result_blue, .text = white},
+    Look{.name = "lblShift", .points = 15.75, .bold = true, .background = result_blue, .text = white},
+    Look{.name = "Label4(0)", .background = window_grey, .text = footer_blue},
+    Look{.name = "Label4(1)", .background = window_grey, .text = footer_blue},
+};
+
+// The splash window.
+inline constexpr std::array splash_looks = {
+    Look{.name = "frmSplash", .background = white},
+    Look{.name = "lblWarning", .points = 8.25},
+    Look{.name = "lblCopyright", .points = 8.25},
+    Look{.name = "lblCompany", .points = 8.25},
+    Look{.name = "lblVersion", .points = 9.75},
+};
+
 // The place called `name` in `places`, or nullptr when the table has none.
 constexpr const Place* find_place(std::span<const Place> places, std::string_view name)
 {
     for (const Place& place : places) {
         if (place.name == name)
             return &place;
+    }
+    return nullptr;
+}
+
+// The look called `name` in `looks`, or nullptr when the control keeps its parent's.
+constexpr const Look* find_look(std::span<const Look> looks, std::string_view name)
+{
+    for (const Look& look : looks) {
+        if (look.name == name)
+            return &look;
     }
     return nullptr;
 }

@@ -41,6 +41,31 @@ QFont arial(double points, bool bold, bool underline)
     return font;
 }
 
+void apply_look(QWidget* widget, std::span<const layout::Look> looks, std::string_view name)
+{
+    const layout::Look* look = layout::find_look(looks, name);
+    if (look == nullptr)
+        return;
+    if (look->points > 0)
+        widget->setFont(arial(look->points, look->bold, look->underline));
+    if (!look->background && !look->text)
+        return;
+    const auto colour = [](const layout::Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+    QPalette palette = widget->palette();
+    if (look->background)
+        palette.setColor(QPalette::Window, colour(*look->background));
+    if (look->text) {
+        // A list draws its text in its edit field and its drop-down; other controls in their own.
+        if (qobject_cast<QComboBox*>(widget) != nullptr) {
+            palette.setColor(QPalette::Text, colour(*look->text));
+            palette.setColor(QPalette::ButtonText, colour(*look->text));
+        } else {
+            palette.setColor(QPalette::WindowText, colour(*look->text));
+        }
+    }
+    widget->setPalette(palette);
+}
+
 namespace {
 
 // A window's title bar and border, known once its native window exists. X11 learns them

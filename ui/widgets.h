@@ -26,9 +26,15 @@ QRect twips_rect(int left, int top, int width, int height);
 // is a fault of the program, not of its user: it stops at start-up with a
 // message rather than leaving the control at (0, 0).
 void place_widget(QWidget* widget, std::span<const layout::Place> places, std::string_view name);
-template <typename W> W* placed(std::span<const layout::Place> places, W* widget, std::string_view name)
+// Gives the widget the font and colours of its look in `looks`; without one it keeps its parent's.
+void apply_look(QWidget* widget, std::span<const layout::Look> looks, std::string_view name);
+// Places the widget and gives it its look, as the control `name` of a window's two tables.
+template <typename W>
+W* placed(std::span<const layout::Place> places, std::span<const layout::Look> looks, W* widget,
+    std::string_view name)
 {
     place_widget(widget, places, name);
+    apply_look(widget, looks, name);
     return widget;
 }
 
