@@ -3,6 +3,7 @@
 
 #include "model/tables.h"
 #include "offscreen.h"
+#include "ui/layout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -170,6 +171,39 @@ private:
     QByteArray m_saved_path;
 #endif
 };
+
+// What differs between a look of a window's table and the control (or the window) it names, one
+// line each; empty when the control shows it. A list's text colour is read where it is drawn,
+// in its edit field.
+inline QStringList look_mismatches(const QWidget* window, const layout::Look& look)
+{
+    const QString name = QString::fromUtf8(look.name.data(), static_cast<qsizetype>(look.name.size()));
+    const QWidget* control = name == window->objectName() ? window : child(window, qPrintable(name));
+    QStringList differences;
+    const auto expect = [&differences](const char* what, const auto& shown, const auto& wanted) {
+        if (shown != wanted)
+            differences << QStringLiteral("%1: %2, not %3")
+                               .arg(QLatin1String(what), QVariant(shown).toString(),
+                                   QVariant(wanted).toString());
+    };
+    if (look.points > 0) {
+        const QFont font = control->font();
+        expect("font", font.family(), QStringLiteral("Arial"));
+        expect("pixel size", font.pixelSize(), qRound(look.points * 96.0 / 72.0));
+        expect("bold", font.bold(), look.bold);
+        expect("underline", font.underline(), look.underline);
+    }
+    const auto colour = [](const layout::Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue).name(); };
+    if (look.background)
+        expect("background", control->palette().color(QPalette::Window).name(), colour(*look.background));
+    if (look.text) {
+        const auto* list = qobject_cast<const QComboBox*>(control);
+        const QColor shown = list != nullptr ? list->lineEdit()->palette().color(QPalette::Text)
+                                             : control->palette().color(QPalette::WindowText);
+        expect("text", shown.name(), colour(*look.text));
+    }
+    return differences;
+}
 
 // Replaces a list's text by typing, one keystroke at a time.
 inline void type_into(QComboBox* list, const QString& text)

@@ -28,6 +28,8 @@ private Q_SLOTS:
 
     void layout_matches_the_table_data();
     void layout_matches_the_table();
+    void every_look_reaches_its_control_data();
+    void every_look_reaches_its_control();
     void opens_with_prompt_and_focus_on_exit();
     void caption_and_footer_name_the_maker();
     void choosing_a_lens_type_shows_the_calculator_data();
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void exit_closes_the_window_data();
     void exit_closes_the_window();
     void tab_order_skips_hidden_and_disabled_controls();
+    void choice_from_the_prompt_hands_the_focus_to_the_right_sphere();
     void every_control_has_an_accessible_name();
     void controls_announce_purpose_role_value_and_state_data();
     void controls_announce_purpose_role_value_and_state();
@@ -131,6 +134,25 @@ void TestMainWindow::layout_matches_the_table()
     auto* control = child(m_window, name.toLatin1().constData());
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->isVisibleTo(control->parentWidget()), visible);
+}
+
+void TestMainWindow::every_look_reaches_its_control_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < layout::main_looks.size(); ++i)
+        QTest::addRow("%s",
+            QByteArray(
+                layout::main_looks[i].name.data(), static_cast<qsizetype>(layout::main_looks[i].name.size()))
+                .constData())
+            << static_cast<int>(i);
+}
+
+void TestMainWindow::every_look_reaches_its_control()
+{
+    QFETCH(int, index);
+    const QStringList differences
+        = look_mismatches(m_window, layout::main_looks.at(static_cast<std::size_t>(index)));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
 void TestMainWindow::opens_with_prompt_and_focus_on_exit()
@@ -577,6 +599,17 @@ void TestMainWindow::tab_order_skips_hidden_and_disabled_controls()
     QCOMPARE(tab_cycle(),
         (QStringList{"cmdExit", "picAD", "Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)", "cboAdd",
             "cboRSph", "cboLSph", "cmdClear"}));
+}
+
+// The prompt hides as the calculator shows: the focus it had goes on to the next control in
+// the tab order, the right sphere list, and not past the lists to Clear.
+void TestMainWindow::choice_from_the_prompt_hands_the_focus_to_the_right_sphere()
+{
+    child(m_window, "Picture1")->setFocus();
+    QCOMPARE(focused_name(), QStringLiteral("Picture1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(QString::fromStdString(m_window->lens_type()), QStringLiteral("H"));
+    QCOMPARE(focused_name(), QStringLiteral("cboRSph"));
 }
 
 void TestMainWindow::every_control_has_an_accessible_name()

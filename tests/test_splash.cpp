@@ -103,6 +103,8 @@ private Q_SLOTS:
     void cleanup();
 
     void shows_version_and_company_centred();
+    void every_look_reaches_its_control_data();
+    void every_look_reaches_its_control();
     void gives_way_after_three_seconds();
     void clicks_data();
     void clicks();
@@ -159,6 +161,25 @@ void TestSplash::shows_version_and_company_centred()
                        .arg(version.height())
                        .arg(frame->width())
                        .arg(frame->height())));
+}
+
+void TestSplash::every_look_reaches_its_control_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < layout::splash_looks.size(); ++i)
+        QTest::addRow("%s",
+            QByteArray(layout::splash_looks[i].name.data(),
+                static_cast<qsizetype>(layout::splash_looks[i].name.size()))
+                .constData())
+            << static_cast<int>(i);
+}
+
+void TestSplash::every_look_reaches_its_control()
+{
+    QFETCH(int, index);
+    const QStringList differences
+        = look_mismatches(m_splash, layout::splash_looks.at(static_cast<std::size_t>(index)));
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
 void TestSplash::gives_way_after_three_seconds()
