@@ -135,16 +135,35 @@ class Typical(PageTest):
 
 
 class Splash(PageTest):
+    # Notes, in the page's own clock, when the splash is hidden: the moment does not depend
+    # on how quickly the test looks.
+    WATCH_SPLASH = """
+document.addEventListener('DOMContentLoaded', () => {
+  const splash = document.getElementById('frmSplash');
+  new MutationObserver(() => {
+    if (splash.hidden && window.splashGoneAt === undefined) window.splashGoneAt = performance.now();
+  }).observe(splash, {attributes: true, attributeFilter: ['hidden']});
+});
+"""
+
     def test_gives_way_after_three_seconds(self):
         page = self.page
-        page.load()
-        shown_at = time.monotonic()
-        # The desktop test's bounds (test_splash: gives_way_after_three_seconds): still there at
-        # 2.5 s, gone within 2 s more.
-        time.sleep(max(0.0, 2.5 - (time.monotonic() - shown_at)))
-        self.assertTrue(page.shown('frmSplash'))
-        self.assertFalse(page.shown('frmMain'))
-        page.wait_calculator(seconds=2)
+        driver = page.driver
+        watch = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': self.WATCH_SPLASH})
+        try:
+            # Not page.load(): on a slow machine the splash may be gone before it returns.
+            driver.get(page.url)
+            gone_at = wait_for(driver, lambda d: d.execute_script('return window.splashGoneAt'),
+                               'the splash to give way by itself', 10)
+            page.wait_calculator(seconds=1)
+        finally:
+            driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': watch['identifier']})
+        shown_at = driver.execute_script(
+            'const p = performance.getEntriesByName("first-contentful-paint"); return p.length ? p[0].startTime : 0')
+        # The desktop test's bounds (test_splash: gives_way_after_three_seconds): still there
+        # 2.5 s after it shows, gone within 2 s more.
+        self.assertGreaterEqual(gone_at - shown_at, 2500, f'shown at {shown_at:.0f} ms, gone at {gone_at:.0f} ms')
+        self.assertLessEqual(gone_at - shown_at, 4500, f'shown at {shown_at:.0f} ms, gone at {gone_at:.0f} ms')
 
     def test_clicks_dismiss(self):
         # test_splash: clicks; the frame, the logo and the texts on it.
