@@ -12,13 +12,12 @@ const wasi = new Proxy({}, { get: (_, name) => (name === 'proc_exit' ? exitCode 
 
 async function instantiate() {
   const imports = { wasi_snapshot_preview1: wasi };
-  const response = fetch('brolvent.wasm');
   let result;
   try {
-    result = await WebAssembly.instantiateStreaming(response, imports);
+    result = await WebAssembly.instantiateStreaming(fetch('brolvent.wasm'), imports);
   } catch {
     // A server that does not send application/wasm: compile from the bytes instead.
-    const bytes = await (await response).clone().arrayBuffer();
+    const bytes = await (await fetch('brolvent.wasm')).arrayBuffer();
     result = await WebAssembly.instantiate(bytes, imports);
   }
   const exports = result.instance.exports;
@@ -223,9 +222,9 @@ lists.forEach(list => {
     event.preventDefault();
   });
   list.input.addEventListener('blur', () => closePopup(list));
-  list.drop.addEventListener('mousedown', event => {
-    // The field keeps the focus, as a desktop list's does.
-    event.preventDefault();
+  // The field keeps the focus, as a desktop list's does.
+  list.drop.addEventListener('mousedown', event => event.preventDefault());
+  list.drop.addEventListener('click', () => {
     list.input.focus();
     if (list.popup.hidden) openPopup(list);
     else closePopup(list);
@@ -337,7 +336,13 @@ function restart() {
   showSplash();
 }
 
-splash.addEventListener('click', () => dismissSplash(false));
+// The frame, the notice, the company and the logo start the program; the version and
+// the copyright take their own clicks, and the margin around the frame is not the frame.
+const splashTargets = ['Frame1', 'lblWarning', 'lblCompany', 'imgLogo'];
+splash.addEventListener('click', event => {
+  const target = event.target.closest('[data-name]');
+  if (target && splashTargets.includes(target.dataset.name)) dismissSplash(false);
+});
 window.addEventListener('keydown', onSplashKey, true);
 
 // ---- Fitting the window to the screen: scaled as a whole, never laid out again
