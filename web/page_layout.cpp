@@ -11,6 +11,7 @@
 
 namespace {
 
+using brolvent::layout::Look;
 using brolvent::layout::Place;
 
 constexpr int px(int twips)
@@ -84,6 +85,35 @@ void write_places(std::FILE* css, std::span<const Place> places, bool stacked)
     }
 }
 
+std::string rgb(const brolvent::layout::Rgb& colour)
+{
+    return rgb(brolvent::Colour{colour.red, colour.green, colour.blue});
+}
+
+// Fonts in pixels, as the desktop sets them: points at 96 dpi, rounded half up.
+int font_pixels(double points)
+{
+    return static_cast<int>(points * 96.0 / 72.0 + 0.5);
+}
+
+void write_looks(std::FILE* css, std::span<const Look> looks)
+{
+    for (const Look& look : looks) {
+        std::string rule;
+        if (look.points != 0) {
+            rule += ";font-size:" + std::to_string(font_pixels(look.points)) + "px";
+            rule += look.bold ? ";font-weight:700" : ";font-weight:400";
+            rule += look.underline ? ";text-decoration-line:underline" : ";text-decoration-line:none";
+        }
+        if (look.background)
+            rule += ";background-color:" + rgb(*look.background);
+        if (look.text)
+            rule += ";color:" + rgb(*look.text);
+        if (!rule.empty())
+            std::fprintf(css, "#%s{%s}\n", element_id(look.name).c_str(), rule.c_str() + 1);
+    }
+}
+
 void write_css(std::FILE* css)
 {
     namespace layout = brolvent::layout;
@@ -93,6 +123,9 @@ void write_css(std::FILE* css)
         css, "#frmSplash{width:%dpx;height:%dpx}\n", px(layout::splash_width), px(layout::splash_height));
     write_places(css, layout::main_places, true);
     write_places(css, layout::splash_places, false);
+    std::fputs("/* Their fonts and colours, from the look tables. */\n", css);
+    write_looks(css, layout::main_looks);
+    write_looks(css, layout::splash_looks);
 
     // The lens types' colours: a chosen selector, and the calculator box once chosen.
     const auto& types = brolvent::lens_types();
