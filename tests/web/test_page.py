@@ -618,11 +618,15 @@ class BadInput(PageTest):
     ]
 
     def test_typed_texts_show_the_desktop_results(self):
+        page = self.page
+        page.start()
         for name, selector, add, typed, range_index, expected in self.CASES:
             with self.subTest(name):
-                page = self.page
-                page.start()
+                # A lens-type choice refills the lists; Clear empties what the last case showed,
+                # so every result seen comes from this case's press.
                 page.choose_lens_type(selector)
+                page.click('cmdClear')
+                self.assertResults(['', '', ''], 'after Clear')
                 if add:
                     page.pick('cboAdd', add)
                 for list_name, text in typed.items():
