@@ -121,6 +121,9 @@ void write_css(std::FILE* css)
     std::fprintf(css, "#frmMain{width:%dpx;height:%dpx}\n", px(layout::main_width), px(layout::main_height));
     std::fprintf(
         css, "#frmSplash{width:%dpx;height:%dpx}\n", px(layout::splash_width), px(layout::splash_height));
+    // The stage holds the splash until the script fits it to the screen, so that the
+    // first paint already has it in place.
+    std::fprintf(css, "#stage{width:%dpx;height:%dpx}\n", px(layout::splash_width), px(layout::splash_height));
     write_places(css, layout::main_places, true);
     write_places(css, layout::splash_places, false);
     std::fputs("/* Their fonts and colours, from the look tables. */\n", css);
