@@ -78,7 +78,14 @@ function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
 }
 
+// The calculator's controls that Tab reaches, in order: DOM order is the desktop's tab order.
+function focusChain() {
+  return [...main.querySelectorAll('button:not([tabindex="-1"]), input, [tabindex="0"]')]
+    .filter(control => !control.disabled && control.offsetParent !== null);
+}
+
 function render() {
+  const focused = document.activeElement;
   const now = state();
   const shown = now.type >= 0;
   if (shown) main.dataset.type = String(now.type);
@@ -108,6 +115,14 @@ function render() {
   const source = `ad${picture}.svg`;
   if (adImage.getAttribute('src') !== source) adImage.setAttribute('src', source);
   Object.assign(adImage.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+
+  // A control that loses the focus by being hidden or disabled hands it on to the next, as
+  // on the desktop (the prompt to the right sphere once a lens type is chosen).
+  if (!main.hidden && main.contains(focused) && (focused.disabled || focused.offsetParent === null)) {
+    const chain = focusChain();
+    const next = chain.find(control => focused.compareDocumentPosition(control) & Node.DOCUMENT_POSITION_FOLLOWING);
+    (next || chain[0])?.focus();
+  }
   return now;
 }
 
@@ -267,8 +282,7 @@ document.addEventListener('keydown', event => {
 // Tab goes round the window's controls, as on the desktop: from the last to Exit, the first.
 document.addEventListener('keydown', event => {
   if (main.hidden || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
-  const chain = [...main.querySelectorAll('button:not([tabindex="-1"]), input, [tabindex="0"]')]
-    .filter(control => !control.disabled && control.offsetParent !== null);
+  const chain = focusChain();
   const at = chain.indexOf(document.activeElement);
   const wrapTo = event.shiftKey ? (at <= 0 ? chain.length - 1 : -1) : (at === chain.length - 1 || at < 0 ? 0 : -1);
   if (wrapTo < 0 || !chain.length) return;
