@@ -5,16 +5,28 @@ const SPLASH_MS = 3000;
 const AD_INTERVAL_MS = 5000;
 const RANGE_DESCRIPTION = 'Shows the shift and both readings for this range';
 
-// The module imports a few WASI functions through the C library; the page never
-// calls the paths that use them, so each one only answers "not supported".
-const ENOSYS = 52;
-const wasi = new Proxy({}, { get: (_, name) => (name === 'proc_exit' ? exitCode => { throw new Error(`exit ${exitCode}`); } : () => ENOSYS) });
+// The WASI functions the module imports (the C library's stdio, reached only on its
+// error paths): the page has no files, so each answers "bad file descriptor".
+const EBADF = 8;
+const wasi = { fd_close: () => EBADF, fd_seek: () => EBADF, fd_write: () => EBADF };
+
+// Resolves once the splash has been painted (or, in a tab never shown, soon anyway).
+function afterFirstPaint() {
+  return new Promise(resolve => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 200);
+  });
+}
 
 async function instantiate() {
   const imports = { wasi_snapshot_preview1: wasi };
+  // Downloaded alongside the splash; compiled once the splash is on the screen, so that
+  // the compile does not hold back its first paint.
+  const response = fetch('brolvent.wasm');
+  await afterFirstPaint();
   let result;
   try {
-    result = await WebAssembly.instantiateStreaming(fetch('brolvent.wasm'), imports);
+    result = await WebAssembly.instantiateStreaming(response, imports);
   } catch {
     // A server that does not send application/wasm: compile from the bytes instead.
     const bytes = await (await fetch('brolvent.wasm')).arrayBuffer();
