@@ -317,13 +317,18 @@ window.addEventListener('keydown', event => {
 // ---- The splash, and starting afresh
 
 function isCharacterKey(event) {
-  // A key that produces a character (Enter, Escape, Tab and Backspace included); arrows,
-  // function keys and modifiers alone do not.
-  return event.key.length === 1 || ['Enter', 'Escape', 'Tab', 'Backspace', 'Delete'].includes(event.key);
+  // A key that produces a character (Enter, Escape and Backspace included); arrows, function
+  // keys and modifiers alone do not. The browser's own Ctrl and Command keys stay the browser's.
+  if (event.ctrlKey || event.metaKey) return false;
+  return event.key.length === 1 || ['Enter', 'Escape', 'Backspace', 'Delete'].includes(event.key);
 }
 
 function onSplashKey(event) {
-  if (splash.hidden || !isCharacterKey(event)) return;
+  if (splash.hidden) return;
+  // Tab keeps the focus on the splash, the window's only control, as on the desktop.
+  if (event.key === 'Tab') event.preventDefault();
+  // A repeat is a key held from before the splash showed (Alt+X held on Exit).
+  if (event.repeat || !isCharacterKey(event)) return;
   event.preventDefault();
   event.stopImmediatePropagation();
   dismissSplash(true);
