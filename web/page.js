@@ -66,7 +66,7 @@ const announcer = $('announce');
 const clearButton = $('cmdClear');
 const exitButton = $('cmdExit');
 // What shows with the calculator, as on the desktop (its frame, box1, shows from the start).
-const calculatorParts = [$('boxCalc'), $('Label2_0'), $('Label2_1'), $('Label2_2'), $('Label2_3'),
+const calculatorControls = [$('boxCalc'), $('Label2_0'), $('Label2_1'), $('Label2_2'), $('Label2_3'),
   ...lists.map(list => list.element), ...ranges, $('frameResults')];
 
 const encoder = new TextEncoder();
@@ -102,7 +102,7 @@ function render() {
   const shown = now.type >= 0;
   if (shown) main.dataset.type = String(now.type);
   else delete main.dataset.type;
-  for (const part of calculatorParts) part.hidden = !shown;
+  for (const control of calculatorControls) control.hidden = !shown;
   prompt.hidden = shown;
   selectors.forEach((selector, i) => selector.setAttribute('aria-pressed', String(now.type === i)));
   banners.forEach((banner, i) => { banner.hidden = now.type !== i; });
@@ -169,9 +169,9 @@ function typeText(index, text) {
 function pressRange(index) {
   const now = act('brolvent_press', index);
   if (now.pressed !== index) return;
-  const part = (what, value) => (value ? `${what} ${value}` : `no ${what}`);
-  const summary = [part('shift', now.shift), part('right eye reading', now.readingR),
-    part('left eye reading', now.readingL)].join(', ');
+  const phrase = (what, value) => (value ? `${what} ${value}` : `no ${what}`);
+  const summary = [phrase('shift', now.shift), phrase('right eye reading', now.readingR),
+    phrase('left eye reading', now.readingL)].join(', ');
   ranges.forEach((button, i) => button.setAttribute('aria-description', i === index ? summary : RANGE_DESCRIPTION));
   // Emptied first, so that the same numbers again are heard again.
   announcer.textContent = '';

@@ -1,6 +1,6 @@
-// Writes the page's layout from the windows' tables: the stylesheet's layout part and layout.json.
+// Writes the page's layout from the windows' tables: the stylesheet's places, fonts and colours, and layout.json.
 // Run at build time under WASI: `page_layout <page.css> <stylesheet> <layout.json>` writes the
-// stylesheet as page.css (the controls' look) followed by the layout part.
+// stylesheet as page.css (the controls' look) followed by the rules written from the tables.
 #include "model/tables.h"
 #include "ui/layout.h"
 
