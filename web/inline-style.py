@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Puts the page's stylesheet into its HTML: inline-style.py <page.html> <style.css> <out.html>.
+
+The stylesheet link is replaced by a <style> element holding the file, and the
+Content-Security-Policy's style-src allows exactly that element by its SHA-256, so the
+first paint waits for no second request and no other style can apply."""
+import base64
+import hashlib
+import os
+import sys
+
+LINK = '<link rel="stylesheet" href="brolvent.css">'
+STYLE_SOURCE = "style-src 'self'"
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit('usage: inline-style.py <page.html> <style.css> <out.html>')
+    page_path, style_path, out_path = sys.argv[1:]
+    with open(page_path, encoding='utf-8') as page_file:
+        page = page_file.read()
+    with open(style_path, encoding='utf-8') as style_file:
+        style = style_file.read()
+    for what, text in (('stylesheet link', LINK), ('Content-Security-Policy style-src', STYLE_SOURCE)):
+        if page.count(text) != 1:
+            sys.exit(f'inline-style.py: {page_path} must hold its {what} ({text}) exactly once')
+    if '</style' in style.lower():
+        sys.exit(f'inline-style.py: {style_path} must not hold "</style"')
+
+    digest = base64.b64encode(hashlib.sha256(style.encode('utf-8')).digest()).decode('ascii')
+    page = page.replace(STYLE_SOURCE, f"style-src 'sha256-{digest}'")
+    page = page.replace(LINK, f'<style>{style}</style>')
+
+    # Written aside and moved into place, so a failed run leaves no half page.
+    temporary = out_path + '.tmp'
+    with open(temporary, 'w', encoding='utf-8') as out_file:
+        out_file.write(page)
+    os.replace(temporary, out_path)
+
+
+main()
