@@ -18,8 +18,9 @@ const wasi = new WASI({
   env: {},
   preopens: { '.': process.cwd() },
   // Node leaves a piped standard output non-blocking, and WASI writes that meet a
-  // full pipe would be dropped; a descriptor of its own blocks instead.
-  stdout: openSync('/dev/stdout', 'w'),
+  // full pipe would be dropped; a descriptor of its own blocks instead. Opened to
+  // append, so that standard output redirected to a file is never truncated.
+  stdout: openSync('/dev/stdout', 'a'),
   returnOnExit: true,
 });
 const module = await WebAssembly.compile(await readFile(modulePath));
