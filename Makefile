@@ -60,7 +60,7 @@ BENCH_WINDOWS_PACKAGES := wine wine64 xvfb perl libx11-protocol-perl libx11-prot
 # What bench/web-startup needs: headless Chromium through Selenium, and Brotli to weigh the files.
 BENCH_WEB_PACKAGES := chromium chromium-driver python3-selenium python3-brotli
 
-.PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test quick-test fuzz bench-model bench-window package bench bench-windows bench-web clean
+.PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test test-web test-fuzz quick-test fuzz bench-model bench-window package bench bench-windows bench-web clean
 
 all: build
 
@@ -114,16 +114,27 @@ run-web: web
 windows-qt-prune:
 	scripts/windows-qt --prune "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)"
 
-# Every test: the plain run, then the browser edition's (its driver against the plain
-# run's, from build/), the same tests under the sanitizers, a bounded fuzz run (each a
-# CMake workflow: configure, build, test), then the Windows program's tests under Wine.
+# Every test: the plain run, the same tests under the sanitizers, then the browser
+# edition's beside a bounded fuzz run (each a CMake workflow: configure, build, test),
+# then the Windows program's tests under Wine. The fuzz run keeps one core busy while
+# the browser tests mostly wait on the browser, so those two share the machine; each
+# one's output is printed whole when it ends.
 test: test-deps
 	cmake --workflow --preset $(PRESET)
-	cmake --workflow --preset web
 	cmake --workflow --preset asan
-	cd fuzz && cmake --workflow --preset fuzz
+	$(MAKE) --no-print-directory --output-sync=target -j2 test-web test-fuzz
 	$(MAKE) --no-print-directory windows
 	ctest --preset windows
+
+# The browser edition's workflow. Its differential run and its screenshot beside the
+# Linux window use the driver and the program of the plain run in $(BUILD_DIR).
+test-web:
+	cmake --preset web -DBROLVENT_NATIVE_DRIVER="$(abspath $(BUILD_DIR))/tests/differential/calculator_driver" \
+	  -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" >/dev/null
+	cmake --workflow --preset web
+
+test-fuzz:
+	cd fuzz && cmake --workflow --preset fuzz
 
 # The inner loop: the model's and the offscreen windows' tests of $(PRESET), in seconds.
 quick-test: build
