@@ -36,6 +36,11 @@ shoot() { # <window id> <file>
   import -window "$1" "$2" 2>/dev/null || fail "cannot take a screenshot of window $1"
 }
 
+# Bounding box of the pixels of one colour inside a region of a PNG: WxH+X+Y, or nothing.
+bbox() { # <png> <region> <colour>
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -trim -format '%wx%h%X%Y' info: 2>/dev/null
+}
+
 # Replaces the text of the list under (x, y) by typing. Keys go through the X
 # test extension to the window under the pointer, as a keyboard's do.
 type_into() { # <window id> <x> <y> <text>

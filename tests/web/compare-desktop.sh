@@ -83,10 +83,6 @@ shoot "$main" "$work_dir/linux-result.png"
 stop_program
 stop_private_display
 
-# Bounding box of the pixels of one colour inside a region: WxH+X+Y, or nothing.
-bbox() { # <png> <region> <colour>
-  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -trim -format '%wx%h%X%Y' info: 2>/dev/null
-}
 # Regions (client pixels) and the colour of the one control filling them, with the step.
 regions=(
   "prompt|604x120+0+120|rgb(255,255,0)|start"

@@ -140,10 +140,6 @@ reading_r=121x30+200+405
 reading_l=121x30+330+404
 shift_label=126x30+474+404
 
-# Bounding box of the pixels of one colour inside a region: WxH+X+Y.
-bbox() { # <png> <region> <colour>
-  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -trim -format '%wx%h%X%Y' info: 2>/dev/null
-}
 # Regions (client pixels) and the colour of the one control filling them.
 regions=(
   "prompt|604x120+0+120|rgb(255,255,0)|windows-start"
