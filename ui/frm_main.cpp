@@ -260,8 +260,10 @@ void FrmMain::create_controls()
     make_label(this, "Label1", QStringLiteral("BROLVENT"), Qt::AlignHCenter, QStringLiteral("Brolvent"));
 
     const auto& types = lens_types();
-    for (std::size_t k = 0; k < types.size(); ++k)
-        make_selector(this, types[k], selector_keys[k]);
+    for (std::size_t k = 0; k < types.size(); ++k) {
+        m_selectors[k] = make_selector(this, types[k], selector_keys[k]);
+        colour_selector(m_selectors[k], types[k], false);
+    }
 
     m_box1 = placed(new Shape(this), "box1");
     m_box1->setAccessibleName(QStringLiteral("Calculator frame"));
@@ -272,6 +274,7 @@ void FrmMain::create_controls()
         banner->setAccessibleName(
             QStringLiteral("Fitting rules for %1").arg(QString::fromStdString(types[k].caption)));
         banner->hide();
+        m_banners[k] = banner;
     }
 
     create_calculator();
@@ -289,8 +292,8 @@ void FrmMain::create_controls()
     m_prompt->setAccessibleName(QStringLiteral("Please choose a lens type above."));
     m_prompt->setAccessibleDescription(
         QStringLiteral("Press %1 for %2 or %3 for %4.")
-            .arg(key_text(selector_keys[0]), selector(types[0])->accessibleName(), key_text(selector_keys[1]),
-                selector(types[1])->accessibleName()));
+            .arg(key_text(selector_keys[0]), m_selectors[0]->accessibleName(), key_text(selector_keys[1]),
+                m_selectors[1]->accessibleName()));
     auto* prompt_text = make_label(m_prompt, "Label3", QStringLiteral("Please choose a lens type above."),
         Qt::AlignHCenter, QStringLiteral("Prompt"));
     prompt_text->setWordWrap(true);
@@ -415,7 +418,7 @@ void FrmMain::connect_handlers()
     const auto& types = lens_types();
     // A click, the shortcut and an assistive tool's press all arrive as one signal.
     for (std::size_t k = 0; k < types.size(); ++k) {
-        connect(selector(types[k]), &Selector::activated, this, [this, k] {
+        connect(m_selectors[k], &Selector::activated, this, [this, k] {
             m_calc->choose_lens_type(k);
             show_state();
         });
@@ -472,16 +475,6 @@ const std::vector<std::string>& FrmMain::shift_row() const
     return m_calc->shift_row();
 }
 
-Selector* FrmMain::selector(const LensType& type) const
-{
-    return findChild<Selector*>(QString::fromStdString(type.selector), Qt::FindDirectChildrenOnly);
-}
-
-Picture* FrmMain::banner(const LensType& type) const
-{
-    return findChild<Picture*>(QString::fromStdString(type.banner), Qt::FindDirectChildrenOnly);
-}
-
 void FrmMain::show_state()
 {
     show_lens_type();
@@ -493,6 +486,10 @@ void FrmMain::show_state()
 void FrmMain::show_lens_type()
 {
     const LensType* chosen = m_calc->lens_type();
+    // Before the first choice the selectors keep the colours they were made with.
+    if (chosen == m_shown_type)
+        return;
+    m_shown_type = chosen;
     if (chosen != nullptr) {
         // The calculator, once revealed, stays. Its controls show before the prompt hides, so
         // that a prompt with the focus hands it on to the right sphere list.
@@ -505,14 +502,14 @@ void FrmMain::show_lens_type()
             control->setVisible(true);
         m_prompt->hide();
     }
-    for (const LensType& type : lens_types())
-        colour_selector(selector(type), type, &type == chosen);
+    const auto& types = lens_types();
+    for (std::size_t k = 0; k < types.size(); ++k)
+        colour_selector(m_selectors[k], types[k], &types[k] == chosen);
     if (chosen == nullptr)
         return;
-    if (m_box_calc->fill() != to_qcolor(chosen->box))
-        m_box_calc->set_fill(to_qcolor(chosen->box));
-    for (const LensType& type : lens_types())
-        banner(type)->setVisible(&type == chosen);
+    m_box_calc->set_fill(to_qcolor(chosen->box));
+    for (std::size_t k = 0; k < types.size(); ++k)
+        m_banners[k]->setVisible(&types[k] == chosen);
 }
 
 namespace {

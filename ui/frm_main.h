@@ -52,9 +52,6 @@ private:
     void connect_handlers();
     void load();
 
-    // The controls that stand for a lens type, found by the names its settings give them.
-    Selector* selector(const LensType& type) const;
-    Picture* banner(const LensType& type) const;
     // The three lists in the Calculator's order of lists (list_ids).
     std::array<QComboBox*, 3> lists() const { return {m_right_sphere, m_left_sphere, m_add}; }
 
@@ -77,6 +74,12 @@ private:
     // announced, only when they have moved on.
     unsigned m_shown_fills = 0;
     unsigned m_shown_presses = 0;
+    // The lens type as last shown: its controls are written only when the choice changes.
+    const LensType* m_shown_type = nullptr;
+
+    // The controls that stand for each lens type, in lens-type order, named by its settings.
+    std::array<Selector*, 2> m_selectors{};
+    std::array<Picture*, 2> m_banners{};
 
     Shape* m_box1 = nullptr;
     Shape* m_box_calc = nullptr;
