@@ -4,6 +4,7 @@ import functools
 import http.server
 import os
 import shutil
+import sys
 import tempfile
 import threading
 import time
@@ -49,6 +50,16 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().send_response(code, message)
 
 
+class _SiteHTTPServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that quits or navigates away mid-transfer closes its connection:
+        # routine, not a fault of the site. Anything else is still reported.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class SiteServer:
     """A folder served on 127.0.0.1 at a free port, from a thread, as a static host
     would serve it; `requests` lists every path asked for with its status."""
@@ -58,8 +69,7 @@ class SiteServer:
             raise RuntimeError(f'{folder} holds no index.html: build the page first')
         self.folder = folder
         handler = functools.partial(_QuietHandler, directory=folder)
-        self._server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-        self._server.daemon_threads = True
+        self._server = _SiteHTTPServer(('127.0.0.1', 0), handler)
         self._server.requests = []
         self.requests = self._server.requests
         self.url = f'http://127.0.0.1:{self._server.server_address[1]}/'
