@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <span>
+#include <string>
+
 namespace brolvent::testing {
 
 template <typename W = QWidget> W* child(const QWidget* window, const char* name)
@@ -171,6 +174,15 @@ private:
     QByteArray m_saved_path;
 #endif
 };
+
+// The data rows of a test over a window's looks table: one row per look, named by its
+// control, holding the look's index.
+inline void add_look_rows(std::span<const layout::Look> looks)
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        QTest::addRow("%s", std::string(looks[i].name).c_str()) << static_cast<int>(i);
+}
 
 // What differs between a look of a window's table and the control (or the window) it names, one
 // line each; empty when the control shows it. A list's text colour is read where it is drawn,

@@ -138,13 +138,7 @@ void TestMainWindow::layout_matches_the_table()
 
 void TestMainWindow::every_look_reaches_its_control_data()
 {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < layout::main_looks.size(); ++i)
-        QTest::addRow("%s",
-            QByteArray(
-                layout::main_looks[i].name.data(), static_cast<qsizetype>(layout::main_looks[i].name.size()))
-                .constData())
-            << static_cast<int>(i);
+    add_look_rows(layout::main_looks);
 }
 
 void TestMainWindow::every_look_reaches_its_control()

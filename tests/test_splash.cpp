@@ -165,13 +165,7 @@ void TestSplash::shows_version_and_company_centred()
 
 void TestSplash::every_look_reaches_its_control_data()
 {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < layout::splash_looks.size(); ++i)
-        QTest::addRow("%s",
-            QByteArray(layout::splash_looks[i].name.data(),
-                static_cast<qsizetype>(layout::splash_looks[i].name.size()))
-                .constData())
-            << static_cast<int>(i);
+    add_look_rows(layout::splash_looks);
 }
 
 void TestSplash::every_look_reaches_its_control()
