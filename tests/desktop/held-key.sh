@@ -30,13 +30,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
 
-program_pid=""
-# shellcheck disable=SC2317 # called by the EXIT trap
-finish() {
-  stop_program
-  stop_private_display
-}
-trap finish EXIT
+# shellcheck disable=SC2119 # nothing to stop but the program and the display
+stop_on_exit
 start_private_display "$work_dir/xvfb.log"
 # Nothing else runs there: no window manager, so windows take the keyboard when they
 # ask for it, as the program's do.

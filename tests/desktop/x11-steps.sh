@@ -50,6 +50,22 @@ type_into() { # <window id> <x> <y> <text>
   sleep 0.3
 }
 
+# Sets the script's exit to stop, in order: the program in $program_pid, each step named
+# (stop_wine, for a script that runs Wine), then the private display. Called once, before
+# the display starts.
+stop_on_exit() { # [step...]
+  program_pid=""
+  exit_steps=("$@")
+  trap stop_everything EXIT
+}
+# shellcheck disable=SC2317 # called by the EXIT trap
+stop_everything() {
+  local step
+  stop_program
+  for step in "${exit_steps[@]}"; do "$step"; done
+  stop_private_display
+}
+
 # Stops the program in $program_pid, if it still runs: TERM, up to 10 s, then KILL.
 stop_program() {
   if [ -n "${program_pid:-}" ] && kill "$program_pid" 2>/dev/null; then

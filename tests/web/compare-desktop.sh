@@ -37,13 +37,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
 
-program_pid=""
-# shellcheck disable=SC2317 # called by the EXIT trap
-finish() {
-  stop_program
-  stop_private_display
-}
-trap finish EXIT
+# shellcheck disable=SC2119 # nothing to stop but the program and the display
+stop_on_exit
 
 # Clicks at client coordinates (pixels) of a window.
 click() { # <window id> <x> <y>

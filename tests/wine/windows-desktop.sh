@@ -53,14 +53,7 @@ prepare_wine
 . "$here/../../scripts/private-display.sh"
 # shellcheck source=tests/desktop/x11-steps.sh
 . "$here/../desktop/x11-steps.sh"
-program_pid=""
-# shellcheck disable=SC2317 # called by the EXIT trap
-finish() {
-  stop_program
-  stop_wine
-  stop_private_display
-}
-trap finish EXIT
+stop_on_exit stop_wine
 
 start_private_display "$shots/xvfb.log" || fail "no private display"
 

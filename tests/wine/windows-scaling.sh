@@ -51,14 +51,7 @@ begin() {
 # each run copies it afresh for every scale, so no scale sees another's setting.
 prepare_wine
 base_prefix=$WINEPREFIX
-program_pid=""
-# shellcheck disable=SC2317 # called by the EXIT trap
-finish() {
-  stop_program
-  stop_wine
-  stop_private_display
-}
-trap finish EXIT
+stop_on_exit stop_wine
 # Room for the calculator at 200 %, centred as on a large laptop screen.
 start_private_display "$work_dir/xvfb.log" 2560x1600x24
 

@@ -36,14 +36,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 unset QT_QPA_PLATFORM
 
 prepare_wine
-program_pid=""
-# shellcheck disable=SC2317 # called by the EXIT trap
-finish() {
-  stop_program
-  stop_wine
-  stop_private_display
-}
-trap finish EXIT
+stop_on_exit stop_wine
 
 start_private_display "$work_dir/xvfb.log"
 
