@@ -17,9 +17,7 @@ namespace {
 std::array<LensType, 2> lens_type_records;
 std::map<std::pair<char, std::int32_t>, std::string> rows;
 
-} // namespace
-
-void init_tables()
+void fill_tables()
 {
     colour_idle = {224, 224, 224};
     colour_t_label = {0, 0, 255};
@@ -61,6 +59,15 @@ void init_tables()
         {{'T', 250}, "0,2.25,0,1.75,0,1.25"},
         {{'T', 275}, "0,0,2.25,0,1.75,0"},
     };
+}
+
+} // namespace
+
+void init_tables()
+{
+    // Filled on the first call only: every Calculator asks for the tables, and they stay
+    // read-only once any view reads them.
+    [[maybe_unused]] static const bool filled = (fill_tables(), true);
 }
 
 const std::array<LensType, 2>& lens_types()

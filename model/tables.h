@@ -42,7 +42,7 @@ extern Colour colour_h_label;
 extern Colour colour_t_box;
 extern Colour colour_h_box;
 
-// Fills the colours, the two lens types and the 22 shift rows. Idempotent.
+// Fills the colours, the two lens types and the 22 shift rows on its first call; later calls do nothing.
 void init_tables();
 
 // The two lens types, first ("T") then second ("H").
