@@ -219,7 +219,6 @@ void print_row(const char* label, const HeapUse& use)
 
 int main()
 {
-    init_tables();
     const std::vector<std::string> adds = add_texts();
     const std::vector<std::string> spheres = sphere_texts();
     const std::array<const char*, 6> codes = {"T", "H", "T", "H", "", "Q"};

@@ -19,7 +19,7 @@
 // are drawn and then level off (near 220 KB on Qt 6.4, flat from 200,000 to
 // 400,000 mixed presses); so the mix is held to a loose bound, and the presses
 // alone and the ticks to a tight one. Exits non-zero past a bound.
-#include "links/ad_rotation.h"
+#include "design/timings.h"
 #include "model/tables.h"
 #include "ui/frm_main.h"
 
@@ -125,7 +125,7 @@ double run_ticks(QTimer* timer, TickCounter& counter, int count)
     timer->start(0);
     while (counter.ticks < target)
         QCoreApplication::processEvents();
-    timer->start(ad_interval_ms);
+    timer->start(timings::ad_interval_ms);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -248,7 +248,6 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    init_tables();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     auto* window = new FrmMain;
@@ -272,7 +271,7 @@ int main(int argc, char** argv)
     presser.settle();
 
     std::printf("Advertisement rotation: %d ticks of Timer1 (interval 0 ms instead of %d)\n", tick_count,
-        ad_interval_ms);
+        timings::ad_interval_ms);
     print_header();
     const Memory tick_base = memory();
     print_row("before", counter.ticks, tick_base, tick_base, 0);

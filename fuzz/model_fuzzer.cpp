@@ -274,9 +274,6 @@ void check_press(const std::vector<std::string>& row, std::ptrdiff_t index, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool tables = (init_tables(), true);
-    (void)tables;
-
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::array<std::string_view, 6> line{};
     std::size_t count = 0;

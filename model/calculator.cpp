@@ -5,11 +5,6 @@
 
 namespace brolvent {
 
-Calculator::Calculator()
-{
-    init_tables();
-}
-
 void Calculator::choose_lens_type(std::size_t index)
 {
     if (index >= lens_types().size())

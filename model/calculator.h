@@ -31,12 +31,12 @@ struct Results {
 
 class Calculator {
 public:
-    Calculator();
+    Calculator() = default;
 
     // The user's actions.
-    // Chooses lens type 0 ("T") or 1 ("H"): reveals the calculator, colours the
-    // selectors, refills the lists (ADD empty, both spheres on "0.00"). The shift
-    // row, the range buttons and the results stay as they were.
+    // Chooses lens type 0 ("T") or 1 ("H"): reveals the calculator and makes the type
+    // the chosen one (whose colours the views show), refills the lists (ADD empty, both
+    // spheres on "0.00"). The shift row, the range buttons and the results stay as they were.
     void choose_lens_type(std::size_t index);
     // An item picked from a list (its popup, or the arrow keys): the list shows it
     // and the shift row is loaded again. An index outside the list does nothing.

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace brolvent {
@@ -17,10 +16,10 @@ struct Colour {
 
 // The settings of one lens type. Exactly two exist, "T" and "H".
 struct LensType {
-    std::string code;
-    std::string caption; // caption of its selector label
-    std::string selector; // name of its selector label
-    std::string banner; // name of its banner picture
+    std::string_view code;
+    std::string_view caption; // caption of its selector label
+    std::string_view selector; // name of its selector label
+    std::string_view banner; // name of its banner picture
     Colour selected_label; // selector background once chosen
     Colour selected_text; // selector text once chosen
     Colour box; // calculator box fill once chosen
@@ -35,18 +34,29 @@ inline constexpr int range_count = 6;
 inline constexpr std::array<std::string_view, range_count> range_captions
     = {"Infinity", "4.00 m", "2.00 m", "1.35 m", "1.00 m", "0.80 m"};
 
-// Written by init_tables() once at start-up, read-only afterwards.
-extern Colour colour_idle;
-extern Colour colour_t_label;
-extern Colour colour_h_label;
-extern Colour colour_t_box;
-extern Colour colour_h_box;
+inline constexpr Colour colour_idle{224, 224, 224};
+inline constexpr Colour colour_t_label{0, 0, 255};
+inline constexpr Colour colour_h_label{0, 192, 0};
+inline constexpr Colour colour_t_box{145, 194, 255};
+inline constexpr Colour colour_h_box{145, 255, 194};
 
-// Fills the colours, the two lens types and the 22 shift rows on its first call; later calls do nothing.
-void init_tables();
+// The lens types' settings, in selector order.
+inline constexpr std::array<LensType, 2> lens_type_table = {
+    LensType{"T", "Tarnwick Office", "lblTOffice", "imgt", colour_t_label, {255, 255, 255}, colour_t_box, 0.75F,
+        2.25F, -10.0F, 10.0F},
+    LensType{"H", "Halvex Office", "lblHO", "imgho", colour_h_label, {255, 255, 255}, colour_h_box, 0.5F, 2.5F,
+        -10.0F, 10.0F},
+};
+
+// The start-up routine's first step. The tables are constant data, so there is nothing
+// left to fill: it stays as the one place a start-up would prepare them.
+inline void init_tables() {}
 
 // The two lens types, first ("T") then second ("H").
-const std::array<LensType, 2>& lens_types();
+constexpr const std::array<LensType, 2>& lens_types()
+{
+    return lens_type_table;
+}
 
 // The settings of the lens type with `code`, or nullptr for any other code.
 const LensType* find_lens_type(std::string_view code);

@@ -3,7 +3,7 @@
 
 #include "model/tables.h"
 #include "offscreen.h"
-#include "ui/layout.h"
+#include "design/layout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -205,7 +205,7 @@ inline QStringList look_mismatches(const QWidget* window, const layout::Look& lo
         expect("bold", font.bold(), look.bold);
         expect("underline", font.underline(), look.underline);
     }
-    const auto colour = [](const layout::Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue).name(); };
+    const auto colour = [](const Colour& rgb) { return QColor(rgb.red, rgb.green, rgb.blue).name(); };
     if (look.background)
         expect("background", control->palette().color(QPalette::Window).name(), colour(*look.background));
     if (look.text) {

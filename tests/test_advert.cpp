@@ -1,7 +1,7 @@
 // The advertisement panel: the rotation rule, the panel as the window shows it, and a click on it.
 #include "gui_fixture.h"
 
-#include "links/ad_rotation.h"
+#include "design/advert.h"
 #include "model/tables.h"
 #include "ui/frm_main.h"
 #include "ui/widgets.h"
@@ -23,7 +23,6 @@ public:
     static void initMain() { use_offscreen_platform(); }
 
 private Q_SLOTS:
-    void initTestCase() { init_tables(); }
     void init();
     void cleanup() { delete m_window; }
 

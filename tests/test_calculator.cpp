@@ -81,7 +81,7 @@ QStringList list_texts(const Calculator& calc)
 
 QString lens_code(const Calculator& calc)
 {
-    return calc.lens_type() != nullptr ? QString::fromStdString(calc.lens_type()->code) : QString();
+    return calc.lens_type() != nullptr ? QString::fromUtf8(calc.lens_type()->code) : QString();
 }
 
 // The lens types by code, in the order the calculator numbers them.

@@ -31,7 +31,7 @@ QString yes_no(bool value)
 QStringList snapshot(const FrmMain* window)
 {
     QStringList lines;
-    lines << QStringLiteral("lens type %1").arg(QString::fromStdString(window->lens_type()));
+    lines << QStringLiteral("lens type %1").arg(QString::fromUtf8(window->lens_type()));
     for (const char* name : {"lblTOffice", "lblHO"}) {
         const auto* selector = child<Selector>(window, name);
         lines << QStringLiteral("%1 %2 on %3, chosen %4")
@@ -69,7 +69,6 @@ public:
     static void initMain() { use_offscreen_platform(); }
 
 private Q_SLOTS:
-    void initTestCase() { init_tables(); }
     void init();
     void cleanup() { delete m_window; }
 
@@ -168,7 +167,7 @@ void TestKeyboard::typical_use_by_keys_alone()
 
     QCOMPARE(focused_name(), QStringLiteral("cmdExit"));
     key(selector_key, Qt::AltModifier);
-    QCOMPARE(QString::fromStdString(m_window->lens_type()), lens_type);
+    QCOMPARE(QString::fromUtf8(m_window->lens_type()), lens_type);
     QVERIFY(child(m_window, "cboAdd")->isVisible());
     QCOMPARE(focused_name(), QStringLiteral("cmdExit"));
 
@@ -373,7 +372,7 @@ void TestKeyboard::tool_tips_name_keys_that_work()
     QTest::keySequence(QApplication::focusWidget(), QKeySequence(in_tip, QKeySequence::PortableText));
 
     if (effect == QLatin1String("chooses T") || effect == QLatin1String("chooses H"))
-        QCOMPARE(QString::fromStdString(m_window->lens_type()), effect.right(1));
+        QCOMPARE(QString::fromUtf8(m_window->lens_type()), effect.right(1));
     else if (effect == QLatin1String("clears"))
         QTRY_COMPARE(result_texts(m_window), (QStringList{"", "", ""}));
     else

@@ -1,12 +1,17 @@
-// The two windows' layout tables agree: every look belongs to a placed control or to its window,
-// no control is placed or given a look twice, and every look sets something it can set.
-#include "ui/layout.h"
+// The two windows' layout and texts tables agree: every look and text belongs to a placed control
+// or to its window, no control is placed, given a look or a text twice, every look sets something
+// it can set, and the stacking and tab orders name placed controls once each.
+#include "design/layout.h"
+#include "design/texts.h"
 
 #include <QtTest>
+
+#include <cctype>
 
 #include <set>
 
 using namespace brolvent::layout;
+using brolvent::texts::ControlText;
 
 namespace {
 
@@ -14,11 +19,12 @@ struct WindowTables {
     std::string_view window;
     std::span<const Place> places;
     std::span<const Look> looks;
+    std::span<const ControlText> texts;
 };
 
 const std::array<WindowTables, 2> windows = {
-    WindowTables{"frmMain", main_places, main_looks},
-    WindowTables{"frmSplash", splash_places, splash_looks},
+    WindowTables{"frmMain", main_places, main_looks, brolvent::texts::main_texts},
+    WindowTables{"frmSplash", splash_places, splash_looks, brolvent::texts::splash_texts},
 };
 
 QString text(std::string_view name)
@@ -34,6 +40,8 @@ class TestLayout : public QObject {
 private Q_SLOTS:
     void tables_agree_data();
     void tables_agree();
+    void orders_name_placed_controls_data();
+    void orders_name_placed_controls();
 };
 
 void TestLayout::tables_agree_data()
@@ -67,6 +75,40 @@ void TestLayout::tables_agree()
     }
     QVERIFY2(looked.count(tables.window) == 1, qPrintable(text(tables.window) + " has no look of its own"));
     QVERIFY(find_look(tables.looks, "no such control") == nullptr);
+
+    std::set<std::string_view> texted;
+    for (const ControlText& entry : tables.texts) {
+        const QString name = text(entry.name);
+        QVERIFY2(texted.insert(entry.name).second, qPrintable(name + " has two texts"));
+        QVERIFY2(entry.name == tables.window || placed.count(entry.name) == 1,
+            qPrintable(name + " has a text but no place"));
+        QVERIFY2(!entry.caption.empty() || !entry.accessible.empty(), qPrintable(name + " says nothing"));
+        // An access key is a letter after a single "&".
+        const std::size_t amp = entry.caption.find('&');
+        QVERIFY2(amp == std::string_view::npos
+                || (amp + 1 < entry.caption.size() && std::isalpha(static_cast<unsigned char>(entry.caption[amp + 1]))
+                    && entry.caption.find('&', amp + 1) == std::string_view::npos),
+            qPrintable(name + " has a broken access key"));
+    }
+}
+
+void TestLayout::orders_name_placed_controls_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("stacking") << 0;
+    QTest::newRow("tab order") << 1;
+}
+
+void TestLayout::orders_name_placed_controls()
+{
+    QFETCH(int, which);
+    const std::span<const std::string_view> order
+        = which == 0 ? std::span<const std::string_view>(main_stacking) : std::span<const std::string_view>(main_tab_order);
+    std::set<std::string_view> seen;
+    for (const std::string_view name : order) {
+        QVERIFY2(find_place(main_places, name) != nullptr, qPrintable(text(name) + " has no place"));
+        QVERIFY2(seen.insert(name).second, qPrintable(text(name) + " comes twice"));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLayout)

@@ -4,7 +4,7 @@
 
 #include "model/tables.h"
 #include "ui/frm_main.h"
-#include "ui/maker.h"
+#include "design/texts.h"
 #include "ui/widgets.h"
 
 #include <QAccessible>
@@ -22,7 +22,6 @@ public:
     static void initMain() { use_offscreen_platform(); }
 
 private Q_SLOTS:
-    void initTestCase() { init_tables(); }
     void init();
     void cleanup();
 
@@ -177,10 +176,10 @@ void TestMainWindow::caption_and_footer_name_the_maker()
         caption.startsWith(QStringLiteral("Brolvent  V2.0 Build  20 Mar 2017   By ")), qPrintable(caption));
     QVERIFY(caption.contains(QStringLiteral("Quillmark")));
     // Each footer line carries its own text: a swapped or empty one fails here.
-    QCOMPARE(child<QLabel>(m_window, "Label4(1)")->text(), maker::phone_line());
+    QCOMPARE(child<QLabel>(m_window, "Label4(1)")->text(), QString::fromStdString(texts::phone_line()));
     QVERIFY(child<QLabel>(m_window, "Label4(0)")->text().contains(QStringLiteral("Quillmark")));
     for (const char* name : {"Label4(0)", "Label4(1)"})
-        QCOMPARE(child(m_window, name)->toolTip(), maker::web_address());
+        QCOMPARE(child(m_window, name)->toolTip(), QString::fromStdString(texts::web_address()));
 }
 
 void TestMainWindow::choosing_a_lens_type_shows_the_calculator_data()
@@ -245,7 +244,7 @@ void TestMainWindow::choosing_a_lens_type_shows_the_calculator()
         QCOMPARE(sphere->itemText(41), QStringLiteral("0.25"));
         QCOMPARE(sphere->currentText(), QStringLiteral("0.00"));
     }
-    QCOMPARE(QString::fromStdString(m_window->lens_type()), selector == "lblTOffice" ? "T" : "H");
+    QCOMPARE(QString::fromUtf8(m_window->lens_type()), selector == "lblTOffice" ? "T" : "H");
     // Shown, but nothing to press before an ADD is picked.
     QCOMPARE(enabled_ranges(m_window), QStringLiteral("000000"));
 }
@@ -446,7 +445,7 @@ void TestMainWindow::switching_type_keeps_results_and_buttons()
     const QStringList states = range_states(m_window);
 
     choose_lens_type(m_window, "lblTOffice");
-    QCOMPARE(QString::fromStdString(m_window->lens_type()), QStringLiteral("T"));
+    QCOMPARE(QString::fromUtf8(m_window->lens_type()), QStringLiteral("T"));
     QCOMPARE(m_window->shift_row(), row);
     QCOMPARE(result_texts(m_window), (QStringList{"-0.50", "+1.00", "+1.00"}));
     QVERIFY(child(m_window, "Command1(2)")->isEnabled());
@@ -602,7 +601,7 @@ void TestMainWindow::choice_from_the_prompt_hands_the_focus_to_the_right_sphere(
     child(m_window, "Picture1")->setFocus();
     QCOMPARE(focused_name(), QStringLiteral("Picture1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
-    QCOMPARE(QString::fromStdString(m_window->lens_type()), QStringLiteral("H"));
+    QCOMPARE(QString::fromUtf8(m_window->lens_type()), QStringLiteral("H"));
     QCOMPARE(focused_name(), QStringLiteral("cboRSph"));
 }
 

@@ -23,7 +23,6 @@ class TestRange : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { init_tables(); }
     void row_enables_its_positive_fields_data();
     void row_enables_its_positive_fields();
     void tags_are_the_field_texts();

@@ -469,7 +469,6 @@ private:
 
 void TestStress::initTestCase()
 {
-    init_tables();
     previous_handler = qInstallMessageHandler(quiet_platform_warnings);
 }
 
@@ -498,10 +497,10 @@ QString TestStress::step(int action)
     const auto& types = lens_types();
     const auto lens_click = [&] {
         const std::size_t which = m_random.below(2);
-        choose_lens_type(m_window, types[which].selector.c_str());
+        choose_lens_type(m_window, std::string(types[which].selector).c_str());
         m_expected.choose(types[which]);
         m_lists_refilled = true;
-        return QStringLiteral("choose %1").arg(QString::fromStdString(types[which].code));
+        return QStringLiteral("choose %1").arg(QString::fromUtf8(types[which].code));
     };
     const auto range_press = [&] {
         const int i = static_cast<int>(m_random.below(range_count));
@@ -624,7 +623,7 @@ QString TestStress::mismatches() const
     };
     expect(m_window->lens_type() == m_expected.lens,
         QStringLiteral("lens type %1, expected %2")
-            .arg(QString::fromStdString(m_window->lens_type()), QString::fromStdString(m_expected.lens)));
+            .arg(QString::fromUtf8(m_window->lens_type()), QString::fromStdString(m_expected.lens)));
     if (m_window->shift_row() != m_expected.row) {
         QStringList seen;
         QStringList wanted;

@@ -9,7 +9,6 @@ class TestTables : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { init_tables(); }
     void lens_types_carry_their_settings();
     void colours_are_set();
     void range_captions_in_order();

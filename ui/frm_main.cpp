@@ -2,16 +2,15 @@
 #include "ui/frm_main.h"
 
 #include "artwork.h"
-#include "links/ad_rotation.h"
+#include "design/advert.h"
+#include "design/texts.h"
+#include "design/timings.h"
 #include "links/shell_open.h"
 #include "model/calculator.h"
 #include "model/range.h"
 #include "model/tables.h"
 #include "ui/accessible.h"
-#include "ui/maker.h"
 #include "ui/widgets.h"
-
-#include <brolvent/version.h>
 
 #include <QAccessible>
 #include <QComboBox>
@@ -32,13 +31,6 @@ namespace brolvent {
 
 namespace {
 
-// The selectors' shortcuts, in lens-type order. Alt+C and Alt+X are the access keys of
-// Clear and Exit.
-const std::array<QKeySequence, 2> selector_keys
-    = {QKeySequence(Qt::ALT | Qt::Key_T), QKeySequence(Qt::ALT | Qt::Key_H)};
-
-const QString range_description = QStringLiteral("Shows the shift and both readings for this range");
-
 // The banner pictures' artwork, in lens-type order.
 const std::array<const char*, 2> banner_artwork = {artwork::banner_t, artwork::banner_h};
 
@@ -47,19 +39,41 @@ QColor to_qcolor(const Colour& colour)
     return {colour.red, colour.green, colour.blue};
 }
 
-// Names the widget, puts it at its place in this window's layout table and gives it its look.
+// Names the widget, puts it at its place in this window's layout table and gives it its look
+// and its accessible name and description from the texts table, where it has an entry there.
 template <typename W> W* placed(W* widget, std::string_view name)
 {
-    return brolvent::placed(layout::main_places, layout::main_looks, widget, name);
+    brolvent::placed(layout::main_places, layout::main_looks, widget, name);
+    if (const texts::ControlText* text = texts::find_text(texts::main_texts, name)) {
+        if (!text->accessible.empty())
+            widget->setAccessibleName(qtext(text->accessible));
+        if (!text->description.empty())
+            widget->setAccessibleDescription(qtext(text->description));
+    }
+    return widget;
 }
 
-template <typename L = QLabel>
-L* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment,
-    const QString& accessible_name)
+// The texts of the control `name`; a name the texts table lacks is a fault of the program,
+// so it stops at start with a message.
+const texts::ControlText& main_text(std::string_view name)
 {
-    auto* label = placed(new L(text, parent), name);
+    const texts::ControlText* text = texts::find_text(texts::main_texts, name);
+    if (text == nullptr)
+        qFatal("No text in the texts table for the control %s", qPrintable(qtext(name)));
+    return *text;
+}
+
+QString caption(std::string_view name)
+{
+    return qtext(main_text(name).caption);
+}
+
+// A label with its caption from the texts table, or `text` for one whose text is made at run time.
+template <typename L = QLabel>
+L* make_label(QWidget* parent, std::string_view name, Qt::Alignment alignment, const QString& text = {})
+{
+    auto* label = placed(new L(text.isNull() ? caption(name) : text, parent), name);
     label->setAlignment(alignment | Qt::AlignTop);
-    label->setAccessibleName(accessible_name);
     return label;
 }
 
@@ -71,14 +85,10 @@ void set_colours(QWidget* widget, const QColor& background, const QColor& text)
     widget->setPalette(palette);
 }
 
-QString key_text(const QKeySequence& keys)
+Selector* make_selector(QWidget* parent, const LensType& type, char key)
 {
-    return keys.toString(QKeySequence::NativeText);
-}
-
-Selector* make_selector(QWidget* parent, const LensType& type, const QKeySequence& shortcut)
-{
-    const QString caption = QString::fromStdString(type.caption);
+    const QString caption = qtext(type.caption);
+    const QKeySequence shortcut(qtext(texts::key_name(key)), QKeySequence::PortableText);
     auto* label = placed(new Selector(caption, shortcut, parent), type.selector);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A sunken single border, drawn in the frame's own shades so it stays
@@ -89,9 +99,9 @@ Selector* make_selector(QWidget* parent, const LensType& type, const QKeySequenc
     label->setCursor(Qt::PointingHandCursor);
     // The shortcut is named here and in the tool tip only: the caption stays as it is, with
     // no underlined letter.
-    label->setToolTip(QStringLiteral("Choose %1 (%2)").arg(caption, key_text(shortcut)));
+    label->setToolTip(qtext(texts::selector_tip(type, key)));
     label->setAccessibleName(caption);
-    label->setAccessibleDescription(QStringLiteral("Choose this lens type (%1)").arg(key_text(shortcut)));
+    label->setAccessibleDescription(qtext(texts::selector_description(key)));
     return label;
 }
 
@@ -113,7 +123,7 @@ public:
     State validate(QString& /*text*/, int& /*pos*/) const override { return Intermediate; }
 };
 
-QComboBox* make_list(QWidget* parent, std::string_view name, const QString& accessible_name)
+QComboBox* make_list(QWidget* parent, std::string_view name)
 {
     auto* list = placed(new List(parent), name);
     list->setEditable(true);
@@ -121,15 +131,14 @@ QComboBox* make_list(QWidget* parent, std::string_view name, const QString& acce
     list->setCompleter(nullptr);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setValidator(new TypedTextStaysTyped(list));
-    list->setAccessibleName(accessible_name);
-    list->lineEdit()->setAccessibleName(accessible_name);
+    list->lineEdit()->setAccessibleName(list->accessibleName());
     list->hide();
     return list;
 }
 
-QLabel* make_result(QWidget* parent, std::string_view name, const QString& accessible_name)
+QLabel* make_result(QWidget* parent, std::string_view name)
 {
-    auto* label = make_label(parent, name, QString(), Qt::AlignHCenter, accessible_name);
+    auto* label = make_label(parent, name, Qt::AlignHCenter);
     label->setAutoFillBackground(true);
     return label;
 }
@@ -155,30 +164,19 @@ void set_result(QLabel* label, const std::string& text, bool announce = false)
     describe(label, value, announce);
 }
 
-// The results in words, for the pressed range button.
-QString result_summary(const RangeResult& result)
-{
-    const auto part = [](const char* what, const std::string& value) {
-        const QString name = QLatin1String(what);
-        return value.empty() ? QStringLiteral("no %1").arg(name)
-                             : QStringLiteral("%1 %2").arg(name, QString::fromStdString(value));
-    };
-    return QStringList{part("shift", result.shift), part("right eye reading", result.reading_r),
-        part("left eye reading", result.reading_l)}
-        .join(QStringLiteral(", "));
-}
-
+// A button with its caption from the texts table, or `text` and `accessible_name` for one whose
+// texts come from elsewhere (the range buttons).
 QPushButton* make_button(
-    QWidget* parent, std::string_view name, const QString& text, const QString& accessible_name)
+    QWidget* parent, std::string_view name, const QString& text = {}, const QString& accessible_name = {})
 {
-    auto* button = placed(new QPushButton(text, parent), name);
+    auto* button = placed(new QPushButton(text.isNull() ? caption(name) : text, parent), name);
     // Enter presses the focused button, as in any desktop dialog.
     button->setAutoDefault(true);
-    button->setAccessibleName(accessible_name);
+    if (!accessible_name.isNull())
+        button->setAccessibleName(accessible_name);
     // A button with an access key names it in its tool tip, as the selectors do.
-    const QKeySequence access_key = QKeySequence::mnemonic(text);
-    if (!access_key.isEmpty())
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(accessible_name, key_text(access_key)));
+    if (const char key = texts::access_key(button->text().toStdString()); key != 0)
+        button->setToolTip(qtext(texts::access_key_tip(button->accessibleName().toStdString(), key)));
     return button;
 }
 
@@ -194,12 +192,11 @@ FrmMain::FrmMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Brolvent "));
     // The icon goes on this window alone: the splash shows none, and setting it
     // for the whole application at start held the splash back by about 10 ms
     // (the SVG icon engine loads, then X11 takes the icon drawn at four sizes).
     setWindowIcon(QIcon(QString::fromLatin1(artwork::icon)));
-    setAccessibleName(QStringLiteral("Brolvent calculator"));
+    setAccessibleName(qtext(main_text("frmMain").accessible));
     // Before any control exists, so that none of them gets Qt's own interface first.
     install_accessible_interfaces();
     apply_look(this, layout::main_looks, "frmMain");
@@ -254,60 +251,50 @@ void FrmMain::create_controls()
     // label, picture and shape; panels, lists, buttons and the frame come last
     // so they cover all of those.
     m_box_calc = placed(new Shape(this), "boxCalc");
-    m_box_calc->setAccessibleName(QStringLiteral("Calculator area"));
     m_box_calc->hide();
 
-    make_label(this, "Label1", QStringLiteral("BROLVENT"), Qt::AlignHCenter, QStringLiteral("Brolvent"));
+    make_label(this, "Label1", Qt::AlignHCenter);
 
     const auto& types = lens_types();
     for (std::size_t k = 0; k < types.size(); ++k) {
-        m_selectors[k] = make_selector(this, types[k], selector_keys[k]);
+        m_selectors[k] = make_selector(this, types[k], texts::selector_keys[k]);
         colour_selector(m_selectors[k], types[k], false);
     }
 
     m_box1 = placed(new Shape(this), "box1");
-    m_box1->setAccessibleName(QStringLiteral("Calculator frame"));
 
     for (std::size_t k = 0; k < types.size(); ++k) {
         auto* banner = placed(new Picture(this), types[k].banner);
         banner->set_picture(load_artwork(QString::fromLatin1(banner_artwork[k])));
-        banner->setAccessibleName(
-            QStringLiteral("Fitting rules for %1").arg(QString::fromStdString(types[k].caption)));
+        banner->setAccessibleName(qtext(texts::banner_name(types[k])));
         banner->hide();
         m_banners[k] = banner;
     }
 
     create_calculator();
 
-    m_footer[0] = make_label(
-        this, "Label4(0)", maker::legal_notice(), Qt::AlignHCenter, QStringLiteral("Legal notice"));
-    m_footer[1] = make_label(this, "Label4(1)", QString(), Qt::AlignHCenter, QStringLiteral("Telephone"));
+    m_footer[0] = make_label(this, "Label4(0)", Qt::AlignHCenter, qtext(texts::legal_notice()));
+    m_footer[1] = make_label(this, "Label4(1)", Qt::AlignHCenter);
     for (QLabel* label : m_footer)
-        label->setToolTip(maker::web_address());
+        label->setToolTip(qtext(texts::web_address()));
 
     // The windowed controls, above every label, picture and shape.
     m_prompt = placed(new QFrame(this), "Picture1");
     m_prompt->setAutoFillBackground(true);
     m_prompt->setFocusPolicy(Qt::StrongFocus);
-    m_prompt->setAccessibleName(QStringLiteral("Please choose a lens type above."));
-    m_prompt->setAccessibleDescription(
-        QStringLiteral("Press %1 for %2 or %3 for %4.")
-            .arg(key_text(selector_keys[0]), m_selectors[0]->accessibleName(), key_text(selector_keys[1]),
-                m_selectors[1]->accessibleName()));
-    auto* prompt_text = make_label(m_prompt, "Label3", QStringLiteral("Please choose a lens type above."),
-        Qt::AlignHCenter, QStringLiteral("Prompt"));
+    m_prompt->setAccessibleDescription(qtext(texts::prompt_description()));
+    auto* prompt_text = make_label(m_prompt, "Label3", Qt::AlignHCenter);
     prompt_text->setWordWrap(true);
 
-    m_right_sphere = make_list(this, "cboRSph", QStringLiteral("Right eye distance sphere"));
-    m_left_sphere = make_list(this, "cboLSph", QStringLiteral("Left eye distance sphere"));
-    m_add = make_list(this, "cboAdd", QStringLiteral("Reading addition (ADD)"));
+    m_right_sphere = make_list(this, "cboRSph");
+    m_left_sphere = make_list(this, "cboLSph");
+    m_add = make_list(this, "cboAdd");
 
     for (int i = 0; i < range_count; ++i) {
-        const std::string_view caption = range_captions[static_cast<std::size_t>(i)];
-        const QString text = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+        const QString text = qtext(range_captions[static_cast<std::size_t>(i)]);
         const std::string name = "Command1(" + std::to_string(i) + ")";
-        auto* button = make_button(this, name, text, QStringLiteral("Range %1").arg(text));
-        button->setAccessibleDescription(range_description);
+        auto* button = make_button(this, name, text, qtext(texts::range_name(i)));
+        button->setAccessibleDescription(qtext(texts::range_description));
         button->setEnabled(false);
         button->hide();
         m_ranges[static_cast<std::size_t>(i)] = button;
@@ -316,8 +303,25 @@ void FrmMain::create_controls()
     create_advert();
     create_results();
 
-    m_clear = make_button(this, "cmdClear", QStringLiteral("&Clear"), QStringLiteral("Clear results"));
-    m_exit = make_button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Exit"));
+    m_clear = make_button(this, "cmdClear");
+    m_exit = make_button(this, "cmdExit");
+    stack_controls();
+}
+
+void FrmMain::stack_controls()
+{
+    // Raised bottom to top in the table's order, which is also their creation order: the
+    // table is what the page stacks by too.
+    for (const std::string_view name : layout::main_stacking)
+        child_control(name)->raise();
+}
+
+QWidget* FrmMain::child_control(std::string_view name) const
+{
+    auto* control = findChild<QWidget*>(qtext(name));
+    if (control == nullptr)
+        qFatal("No control %s in the calculator window", qPrintable(qtext(name)));
+    return control;
 }
 
 QSvgRenderer* FrmMain::load_artwork(const QString& path)
@@ -328,16 +332,10 @@ QSvgRenderer* FrmMain::load_artwork(const QString& path)
 
 void FrmMain::create_calculator()
 {
-    m_captions[1] = make_label(this, "Label2(1)", QStringLiteral("RE Dist SPH:"), Qt::AlignRight,
-        QStringLiteral("Right eye distance sphere"));
-    m_captions[2] = make_label(this, "Label2(2)", QStringLiteral("LE Dist SPH:"), Qt::AlignRight,
-        QStringLiteral("Left eye distance sphere"));
-    m_captions[3] = make_label(
-        this, "Label2(3)", QStringLiteral("ADD:"), Qt::AlignRight, QStringLiteral("Reading addition"));
-    m_captions[0] = make_label(this, "Label2(0)",
-        QStringLiteral("Click the Range required for the Patient to obtain shift needed "
-                       "for that Range."),
-        Qt::AlignLeft, QStringLiteral("Instructions"));
+    m_captions[1] = make_label(this, "Label2(1)", Qt::AlignRight);
+    m_captions[2] = make_label(this, "Label2(2)", Qt::AlignRight);
+    m_captions[3] = make_label(this, "Label2(3)", Qt::AlignRight);
+    m_captions[0] = make_label(this, "Label2(0)", Qt::AlignLeft);
     for (QLabel* label : m_captions) {
         if (label != m_captions[2])
             label->hide();
@@ -346,23 +344,18 @@ void FrmMain::create_calculator()
 
 void FrmMain::create_results()
 {
-    m_results = placed(new QGroupBox(QStringLiteral("RESULTS"), this), "frameResults");
+    m_results = placed(new QGroupBox(caption("frameResults"), this), "frameResults");
     m_results->setAutoFillBackground(true);
-    m_results->setAccessibleName(QStringLiteral("Results"));
     m_results->hide();
 
-    make_label<Heading>(
-        m_results, "Label5(0)", QStringLiteral("Reading "), Qt::AlignHCenter, QStringLiteral("Reading"));
-    make_label<Heading>(
-        m_results, "Label5(1)", QStringLiteral("Shift"), Qt::AlignHCenter, QStringLiteral("Shift"));
-    make_label<Heading>(
-        m_results, "Label7(0)", QStringLiteral("RE"), Qt::AlignLeft, QStringLiteral("Right eye"));
-    make_label<Heading>(
-        m_results, "Label7(1)", QStringLiteral("LE"), Qt::AlignRight, QStringLiteral("Left eye"));
+    make_label<Heading>(m_results, "Label5(0)", Qt::AlignHCenter);
+    make_label<Heading>(m_results, "Label5(1)", Qt::AlignHCenter);
+    make_label<Heading>(m_results, "Label7(0)", Qt::AlignLeft);
+    make_label<Heading>(m_results, "Label7(1)", Qt::AlignRight);
 
-    m_reading_r = make_result(m_results, "lblReadingR", QStringLiteral("Right eye reading"));
-    m_reading_l = make_result(m_results, "lblReadingL", QStringLiteral("Left eye reading"));
-    m_shift = make_result(m_results, "lblShift", QStringLiteral("Shift"));
+    m_reading_r = make_result(m_results, "lblReadingR");
+    m_reading_l = make_result(m_results, "lblReadingL");
+    m_shift = make_result(m_results, "lblShift");
 }
 
 void FrmMain::create_advert()
@@ -373,9 +366,6 @@ void FrmMain::create_advert()
     m_ad_panel->setAutoFillBackground(true);
     m_ad_panel->setBackgroundRole(QPalette::Base);
     m_ad_panel->setForegroundRole(QPalette::Text);
-    m_ad_panel->setAccessibleName(QStringLiteral("Advertisements"));
-    m_ad_panel->setAccessibleDescription(
-        QStringLiteral("Opens the maker's software page; press Enter or Space while it has the focus"));
 
     // The panel's content is placed in its client area, inside the border.
     auto* client = new QWidget(m_ad_panel);
@@ -392,25 +382,20 @@ void FrmMain::create_advert()
     }
 
     m_ad_image = placed(new Picture(client), "Image1");
-    m_ad_image->set_picture(m_ad_pictures[3]->picture());
-    m_ad_image->setProperty("tag", QString());
     m_ad_image->setCursor(Qt::PointingHandCursor);
-    m_ad_image->setToolTip(maker::software_page());
-    m_ad_image->setAccessibleName(QStringLiteral("Advertisement: open the maker's software page"));
+    m_ad_image->setToolTip(qtext(texts::software_page()));
+    show_advert();
 
     m_ad_timer = new QTimer(this);
     m_ad_timer->setObjectName(QStringLiteral("Timer1"));
-    m_ad_timer->setInterval(ad_interval_ms);
+    m_ad_timer->setInterval(timings::ad_interval_ms);
 }
 
 void FrmMain::set_tab_order()
 {
-    QList<QWidget*> chain = {m_exit, m_ad_panel};
-    chain.append({m_ranges.begin(), m_ranges.end()});
-    chain.append({m_add, m_prompt, m_right_sphere, m_left_sphere, m_clear});
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
-    m_exit->setFocus();
+    for (std::size_t i = 1; i < layout::main_tab_order.size(); ++i)
+        setTabOrder(child_control(layout::main_tab_order[i - 1]), child_control(layout::main_tab_order[i]));
+    child_control(layout::main_tab_order.front())->setFocus();
 }
 
 void FrmMain::connect_handlers()
@@ -457,17 +442,15 @@ void FrmMain::connect_handlers()
 
 void FrmMain::load()
 {
-    setWindowTitle(windowTitle() + QStringLiteral(" V%1.%2").arg(version::major).arg(version::minor)
-        + maker::build_text() + QStringLiteral("   By %1   %2").arg(maker::company(), maker::web_address()));
-    m_footer[1]->setText(maker::phone_line());
+    setWindowTitle(qtext(texts::window_title()));
+    m_footer[1]->setText(qtext(texts::phone_line()));
     show_state();
     m_ad_timer->start();
 }
 
-const std::string& FrmMain::lens_type() const
+std::string_view FrmMain::lens_type() const
 {
-    static const std::string none;
-    return m_calc->lens_type() != nullptr ? m_calc->lens_type()->code : none;
+    return m_calc->lens_type() != nullptr ? m_calc->lens_type()->code : std::string_view{};
 }
 
 const std::vector<std::string>& FrmMain::shift_row() const
@@ -563,9 +546,9 @@ void FrmMain::show_results()
     for (int i = 0; i < range_count; ++i) {
         QPushButton* button = m_ranges[static_cast<std::size_t>(i)];
         if (i == results.pressed)
-            describe(button, result_summary(results.texts), announce);
+            describe(button, qtext(texts::result_summary(results.texts)), announce);
         else
-            describe(button, range_description);
+            describe(button, qtext(texts::range_description));
     }
 }
 
@@ -577,19 +560,23 @@ void FrmMain::exit_program()
 
 void FrmMain::advert_tick()
 {
-    const int k = next_ad_picture(m_ad_image->property("tag").toString().toStdString());
-    const Picture* stored = m_ad_pictures[static_cast<std::size_t>(k)];
-    m_ad_image->set_picture(stored->picture());
-    const AdPosition at
-        = centre_in_panel(m_ad_panel->width(), m_ad_panel->height(), stored->width(), stored->height());
-    m_ad_image->move(qRound(at.left), qRound(at.top));
-    m_ad_image->setProperty("tag", QString::number(k));
+    m_advert.tick();
+    show_advert();
+}
+
+void FrmMain::show_advert()
+{
+    const AdPlace& place = m_advert.place();
+    m_ad_image->set_picture(m_ad_pictures[static_cast<std::size_t>(place.picture)]->picture());
+    // The picture sizes itself to its artwork, which is the size the table gives it.
+    m_ad_image->move(place.left, place.top);
+    m_ad_image->setProperty("tag", qtext(m_advert.tag()));
 }
 
 void FrmMain::open_software_page()
 {
     // The outcome is not shown: a page that does not open leaves the calculator as it was.
-    static_cast<void>(shell_open(maker::software_page().toStdString(), 1));
+    static_cast<void>(shell_open(texts::software_page(), 1));
 }
 
 } // namespace brolvent

@@ -1,11 +1,14 @@
 // frmMain: the calculator window, a view over the Calculator.
 #pragma once
 
+#include "design/advert.h"
+
 #include <QWidget>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,7 +36,7 @@ public:
     ~FrmMain() override;
 
     // The code of the chosen lens type, empty before the first choice.
-    const std::string& lens_type() const;
+    std::string_view lens_type() const;
     // The fields of the shift row last loaded.
     const std::vector<std::string>& shift_row() const;
 
@@ -48,7 +51,10 @@ private:
     void create_advert();
     // Renders kept for the window's lifetime, shared by the pictures that show them.
     QSvgRenderer* load_artwork(const QString& path);
+    // Stacks the window's controls and sets their tab order as the layout table gives them.
+    void stack_controls();
     void set_tab_order();
+    QWidget* child_control(std::string_view name) const;
     void connect_handlers();
     void load();
 
@@ -64,6 +70,7 @@ private:
 
     void exit_program();
     void advert_tick();
+    void show_advert();
     void open_software_page();
 
     // The key last let go while keys are not yet live, and when.
@@ -101,6 +108,7 @@ private:
     Picture* m_ad_image = nullptr;
     std::array<Picture*, 4> m_ad_pictures{};
     QTimer* m_ad_timer = nullptr;
+    AdRotation m_advert;
     std::vector<std::unique_ptr<QSvgRenderer>> m_artwork;
 };
 

@@ -2,12 +2,11 @@
 #include "ui/frm_splash.h"
 
 #include "artwork.h"
+#include "design/texts.h"
+#include "design/timings.h"
 #include "model/tables.h"
 #include "ui/frm_main.h"
-#include "ui/maker.h"
 #include "ui/widgets.h"
-
-#include <brolvent/version.h>
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,16 +17,23 @@ namespace brolvent {
 
 namespace {
 
-constexpr int splash_ms = 3000;
-
 template <typename W> W* placed(W* widget, std::string_view name)
 {
     return brolvent::placed(layout::splash_places, layout::splash_looks, widget, name);
 }
 
-QLabel* make_label(QWidget* parent, std::string_view name, const QString& text, Qt::Alignment alignment)
+// The texts of the control `name`; a name the texts table lacks stops the program at start.
+const texts::ControlText& splash_text(std::string_view name)
 {
-    auto* label = placed(new QLabel(text, parent), name);
+    const texts::ControlText* text = texts::find_text(texts::splash_texts, name);
+    if (text == nullptr)
+        qFatal("No text in the texts table for the control %s", qPrintable(qtext(name)));
+    return *text;
+}
+
+QLabel* make_label(QWidget* parent, std::string_view name, Qt::Alignment alignment)
+{
+    auto* label = placed(new QLabel(qtext(splash_text(name).caption), parent), name);
     label->setAlignment(alignment | Qt::AlignTop);
     return label;
 }
@@ -40,7 +46,7 @@ FrmSplash::FrmSplash(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Brolvent"));
+    setWindowTitle(qtext(splash_text("frmSplash").caption));
     setFixedSize(px(layout::splash_width), px(layout::splash_height));
     setFocusPolicy(Qt::StrongFocus);
     apply_look(this, layout::splash_looks, "frmSplash");
@@ -70,20 +76,21 @@ void FrmSplash::create_controls()
     m_logo = std::make_unique<QSvgRenderer>(QString::fromLatin1(artwork::logo));
     auto* logo = placed(new Picture(m_frame), "imgLogo");
     logo->set_picture(m_logo.get());
-    logo->setAccessibleName(QStringLiteral("Brolvent"));
+    logo->setAccessibleName(qtext(splash_text("imgLogo").accessible));
 
     m_logo_picture = logo;
-    m_warning = make_label(m_frame, "lblWarning", QStringLiteral("Click to start"), Qt::AlignHCenter);
-    make_label(m_frame, "lblCopyright", QStringLiteral("Copyright"), Qt::AlignRight);
-    m_company = make_label(m_frame, "lblCompany", QString(), Qt::AlignLeft);
-    m_version = make_label(m_frame, "lblVersion", QStringLiteral("Version"), Qt::AlignRight);
+    m_warning = make_label(m_frame, "lblWarning", Qt::AlignHCenter);
+    make_label(m_frame, "lblCopyright", Qt::AlignRight);
+    m_company = placed(new QLabel(m_frame), "lblCompany");
+    m_company->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_version = make_label(m_frame, "lblVersion", Qt::AlignRight);
     // Sized to its text from its table place, whose size is unused.
     m_version->adjustSize();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setSingleShot(true);
-    m_timer->setInterval(splash_ms);
+    m_timer->setInterval(timings::splash_ms);
 }
 
 void FrmSplash::connect_handlers()
@@ -103,11 +110,10 @@ void FrmSplash::connect_handlers()
 void FrmSplash::load()
 {
     const int right = m_version->geometry().right();
-    m_version->setText(
-        QStringLiteral("Version %1.%2").arg(version::major).arg(version::minor) + maker::build_text());
+    m_version->setText(qtext(texts::version_text()));
     m_version->adjustSize();
     m_version->move(right - m_version->width() + 1, m_version->y());
-    m_company->setText(maker::company());
+    m_company->setText(qtext(texts::company()));
     m_timer->start();
 }
 

@@ -50,7 +50,7 @@ void apply_look(QWidget* widget, std::span<const layout::Look> looks, std::strin
         widget->setFont(arial(look->points, look->bold, look->underline));
     if (!look->background && !look->text)
         return;
-    const auto colour = [](const layout::Rgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
+    const auto colour = [](const Colour& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); };
     QPalette palette = widget->palette();
     if (look->background)
         palette.setColor(QPalette::Window, colour(*look->background));

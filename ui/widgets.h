@@ -2,7 +2,7 @@
 // headings, rectangle shapes, SVG pictures.
 #pragma once
 
-#include "ui/layout.h"
+#include "design/layout.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -15,11 +15,7 @@ class QSvgRenderer;
 
 namespace brolvent {
 
-// Positions and sizes come in twips; Qt works in logical pixels (96 dpi: 15 twips a pixel).
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+using layout::px;
 QRect twips_rect(int left, int top, int width, int height);
 
 // Names the widget and puts it at its place in `places`. A name the table lacks
@@ -36,6 +32,12 @@ W* placed(std::span<const layout::Place> places, std::span<const layout::Look> l
     place_widget(widget, places, name);
     apply_look(widget, looks, name);
     return widget;
+}
+
+// A text of the shared tables, the model or the maker's data (UTF-8) as Qt holds it.
+inline QString qtext(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Arial at a size in points, set in pixels so the layout holds whatever the screen's dpi.

@@ -1,9 +1,7 @@
 // The page's module: one Calculator behind small C functions, its state handed to the page as JSON.
-#include "links/ad_rotation.h"
+#include "design/advert.h"
 #include "model/calculator.h"
-#include "ui/layout.h"
 
-#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,54 +17,13 @@ std::unique_ptr<Calculator> calculator;
 std::string text_buffer;
 // The state last handed out; it stays valid until the next call of brolvent_state.
 std::string state;
-// The advertisement panel's picture: the rotation's tag and where the picture sits.
-std::string ad_tag;
-int ad_picture = brolvent::ad_picture_count - 1;
-int ad_left = 0;
-int ad_top = 0;
-int ad_width = 0;
-int ad_height = 0;
-
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-const brolvent::layout::Place& main_place(std::string_view name)
-{
-    // Every name asked for here is in the table; a missing one is a fault of this file.
-    const brolvent::layout::Place* place = brolvent::layout::find_place(brolvent::layout::main_places, name);
-    if (place == nullptr)
-        __builtin_trap();
-    return *place;
-}
-
-// The picture's place: the stored picture's size, at Image1's place until the first tick.
-void set_ad_picture(int picture, bool centred)
-{
-    const std::string stored = "imgAD(" + std::to_string(picture) + ")";
-    const auto& size = main_place(stored);
-    ad_picture = picture;
-    ad_width = px(size.width);
-    ad_height = px(size.height);
-    if (centred) {
-        const auto& panel = main_place("picAD");
-        const brolvent::AdPosition at = brolvent::centre_in_panel(px(panel.width), px(panel.height), ad_width, ad_height);
-        // Rounded as the desktop rounds a position: halves upwards.
-        ad_left = static_cast<int>(std::floor(at.left + 0.5));
-        ad_top = static_cast<int>(std::floor(at.top + 0.5));
-    } else {
-        const auto& image = main_place("Image1");
-        ad_left = px(image.left);
-        ad_top = px(image.top);
-    }
-}
+// The advertisement panel's rotation: its picture and where it sits.
+brolvent::AdRotation advert;
 
 void start()
 {
     calculator = std::make_unique<Calculator>();
-    ad_tag.clear();
-    set_ad_picture(brolvent::ad_picture_count - 1, false);
+    advert = {};
 }
 
 Calculator& model()
@@ -170,9 +127,7 @@ __attribute__((export_name("brolvent_clear"))) void brolvent_clear()
 __attribute__((export_name("brolvent_ad_tick"))) void brolvent_ad_tick()
 {
     model();
-    const int next = brolvent::next_ad_picture(ad_tag);
-    ad_tag = std::to_string(next);
-    set_ad_picture(next, true);
+    advert.tick();
 }
 
 // The state the page shows, as JSON; its length is brolvent_state_length(). The lists'
@@ -226,7 +181,8 @@ __attribute__((export_name("brolvent_state"))) const char* brolvent_state(unsign
     append_string(state, results.texts.reading_l);
     state += ",\"ad\":[";
     const char* separator = "";
-    for (const int value : {ad_picture, ad_left, ad_top, ad_width, ad_height}) {
+    const brolvent::AdPlace& ad = advert.place();
+    for (const int value : {ad.picture, ad.left, ad.top, ad.width, ad.height}) {
         state += separator;
         append_int(state, value);
         separator = ",";

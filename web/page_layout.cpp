@@ -1,8 +1,7 @@
 // Writes the page's layout from the windows' tables: the stylesheet's places, fonts and colours, and layout.json.
 // Run at build time under WASI: `page_layout <page.css> <stylesheet> <layout.json>` writes the
 // stylesheet as page.css (the controls' look) followed by the rules written from the tables.
-#include "model/tables.h"
-#include "ui/layout.h"
+#include "design/layout.h"
 
 #include <cstdio>
 #include <span>
@@ -13,11 +12,7 @@ namespace {
 
 using brolvent::layout::Look;
 using brolvent::layout::Place;
-
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+using brolvent::layout::px;
 
 // The element id of a control: "Command1(0)" is "Command1_0".
 std::string element_id(std::string_view name)
@@ -39,18 +34,11 @@ bool off_window(std::string_view name)
     return name.starts_with("imgAD(");
 }
 
-// The desktop window's stacking, bottom to top: its controls' creation order. Each
-// later entry is drawn over the earlier ones where they overlap (the prompt covers
-// a caption until a lens type is chosen).
-constexpr std::string_view main_stacking[] = {"boxCalc", "Label1", "lblTOffice", "lblHO", "box1", "imgt",
-    "imgho", "Label2(1)", "Label2(2)", "Label2(3)", "Label2(0)", "Label4(0)", "Label4(1)", "Picture1",
-    "cboRSph", "cboLSph", "cboAdd", "Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)",
-    "Command1(5)", "picAD", "frameResults", "cmdClear", "cmdExit"};
-
+// The window's stacking as z-index levels, 1 for the bottom control.
 int stacking_of(std::string_view name)
 {
     int level = 0;
-    for (const std::string_view entry : main_stacking) {
+    for (const std::string_view entry : brolvent::layout::main_stacking) {
         ++level;
         if (entry == name)
             return level;
@@ -83,11 +71,6 @@ void write_places(std::FILE* css, std::span<const Place> places, bool stacked)
             std::fprintf(css, ";z-index:%d", level);
         std::fputs("}\n", css);
     }
-}
-
-std::string rgb(const brolvent::layout::Rgb& colour)
-{
-    return rgb(brolvent::Colour{colour.red, colour.green, colour.blue});
 }
 
 // Fonts in pixels, as the desktop sets them: points at 96 dpi, rounded half up.
@@ -198,6 +181,5 @@ int main(int argc, char** argv)
         std::fputs("usage: page_layout <page.css> <stylesheet> <layout.json>\n", stderr);
         return 2;
     }
-    brolvent::init_tables();
     return write_file(argv[2], write_css, argv[1]) && write_file(argv[3], write_json) ? 0 : 1;
 }

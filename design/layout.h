@@ -1,14 +1,22 @@
-// Where every control of the two windows sits and how it looks: per window, one table of places
-// (in twips) and one of fonts and colours.
+// Where every control of the two windows sits and how it looks, for the desktop windows and the
+// page alike: per window, one table of places (in twips), one of fonts and colours, and the
+// calculator window's stacking and tab order.
 #pragma once
 
+#include "model/tables.h"
+
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 namespace brolvent::layout {
+
+// Places and sizes are in twips; the faces work in logical pixels (96 dpi: 15 twips a pixel).
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
 
 // A control's place relative to the window's client area or to its container.
 struct Place {
@@ -77,27 +85,23 @@ inline constexpr std::array splash_places = {
     Place{"lblVersion", 6510, 3675, 0, 0},
 };
 
-struct Rgb {
-    std::uint8_t red, green, blue;
-};
-
 // A control's Arial font and colours; an unset field keeps its parent's.
 struct Look {
     std::string_view name; // as in the places table; the window itself is "frmMain" / "frmSplash"
     double points = 0; // 0: the parent's size
     bool bold = false; // bold and underline come with a size: without one the parent's font stays
     bool underline = false;
-    std::optional<Rgb> background = std::nullopt;
-    std::optional<Rgb> text = std::nullopt; // a list's edit text and drop-down; any other control's own text
+    std::optional<Colour> background = std::nullopt;
+    std::optional<Colour> text = std::nullopt; // a list's edit text and drop-down; any other control's own text
 };
 
-inline constexpr Rgb black{0, 0, 0};
-inline constexpr Rgb white{255, 255, 255};
-inline constexpr Rgb window_grey{240, 240, 240};
-inline constexpr Rgb prompt_yellow{255, 255, 0};
-inline constexpr Rgb list_blue{0, 0, 255};
-inline constexpr Rgb result_blue{0, 0, 255};
-inline constexpr Rgb footer_blue{0, 0, 192};
+inline constexpr Colour black{0, 0, 0};
+inline constexpr Colour white{255, 255, 255};
+inline constexpr Colour window_grey{240, 240, 240};
+inline constexpr Colour prompt_yellow{255, 255, 0};
+inline constexpr Colour list_blue{0, 0, 255};
+inline constexpr Colour result_blue{0, 0, 255};
+inline constexpr Colour footer_blue{0, 0, 192};
 
 // The calculator window. The selectors' colours belong to the lens types (model/tables.h).
 inline constexpr std::array main_looks = {
@@ -125,6 +129,20 @@ inline constexpr std::array main_looks = {
     Look{.name = "Label4(0)", .background = window_grey, .text = footer_blue},
     Look{.name = "Label4(1)", .background = window_grey, .text = footer_blue},
 };
+
+// The calculator window's stacking, bottom to top: each later control is drawn over the
+// earlier ones where they overlap (the prompt covers a caption until a lens type is chosen).
+// The stored advertisement pictures lie beyond the window's edge and are not stacked.
+inline constexpr std::array<std::string_view, 27> main_stacking = {"boxCalc", "Label1", "lblTOffice", "lblHO",
+    "box1", "imgt", "imgho", "Label2(1)", "Label2(2)", "Label2(3)", "Label2(0)", "Label4(0)", "Label4(1)",
+    "Picture1", "cboRSph", "cboLSph", "cboAdd", "Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)",
+    "Command1(4)", "Command1(5)", "picAD", "frameResults", "cmdClear", "cmdExit"};
+
+// The calculator window's tab order; Tab goes round from the last back to the first. The
+// selectors take no focus: their keys choose them.
+inline constexpr std::array<std::string_view, 13> main_tab_order = {"cmdExit", "picAD", "Command1(0)",
+    "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)", "Command1(5)", "cboAdd", "Picture1", "cboRSph",
+    "cboLSph", "cmdClear"};
 
 // The splash window.
 inline constexpr std::array splash_looks = {

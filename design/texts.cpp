@@ -1,0 +1,124 @@
+// What the two windows say, composed from the lens types, the ranges and the maker's data.
+#include "design/texts.h"
+
+#include <brolvent/version.h>
+
+#include <cctype>
+
+namespace brolvent::texts {
+
+const ControlText* find_text(std::span<const ControlText> table, std::string_view name)
+{
+    for (const ControlText& text : table) {
+        if (text.name == name)
+            return &text;
+    }
+    return nullptr;
+}
+
+std::string key_name(char letter)
+{
+    return std::string("Alt+") + letter;
+}
+
+char access_key(std::string_view caption)
+{
+    const std::size_t at = caption.find('&');
+    if (at == std::string_view::npos || at + 1 >= caption.size())
+        return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[at + 1])));
+}
+
+std::string shown_caption(std::string_view caption)
+{
+    std::string shown(caption);
+    if (const std::size_t at = shown.find('&'); at != std::string::npos)
+        shown.erase(at, 1);
+    return shown;
+}
+
+std::string access_key_tip(std::string_view accessible, char letter)
+{
+    return std::string(accessible) + " (" + key_name(letter) + ")";
+}
+
+std::string selector_tip(const LensType& type, char key)
+{
+    return "Choose " + std::string(type.caption) + " (" + key_name(key) + ")";
+}
+
+std::string selector_description(char key)
+{
+    return "Choose this lens type (" + key_name(key) + ")";
+}
+
+std::string banner_name(const LensType& type)
+{
+    return "Fitting rules for " + std::string(type.caption);
+}
+
+std::string prompt_description()
+{
+    const auto& types = lens_types();
+    return "Press " + key_name(selector_keys[0]) + " for " + std::string(types[0].caption) + " or "
+        + key_name(selector_keys[1]) + " for " + std::string(types[1].caption) + ".";
+}
+
+std::string range_name(int index)
+{
+    if (index < 0 || index >= range_count)
+        return {};
+    return "Range " + std::string(range_captions[static_cast<std::size_t>(index)]);
+}
+
+std::string result_summary(const RangeResult& result)
+{
+    const auto part = [](std::string_view what, const std::string& value) {
+        return value.empty() ? "no " + std::string(what) : std::string(what) + " " + value;
+    };
+    return part("shift", result.shift) + ", " + part("right eye reading", result.reading_r) + ", "
+        + part("left eye reading", result.reading_l);
+}
+
+std::string company()
+{
+    return version::company;
+}
+
+std::string web_address()
+{
+    return version::maker_web;
+}
+
+std::string software_page()
+{
+    return "https://" + web_address() + "/software";
+}
+
+std::string legal_notice()
+{
+    return "Copyright \u00a9 2017 " + company() + ". All rights reserved.   " + web_address();
+}
+
+std::string phone_line()
+{
+    return version::maker_phone;
+}
+
+std::string build_text()
+{
+    return " Build  20 Mar 2017";
+}
+
+std::string version_text()
+{
+    return "Version " + std::to_string(version::major) + "." + std::to_string(version::minor) + build_text();
+}
+
+std::string window_title()
+{
+    return "Brolvent  V" + std::to_string(version::major) + "." + std::to_string(version::minor) + build_text()
+        + "   By " + company() + "   " + web_address();
+}
+
+} // namespace brolvent::texts

@@ -1,0 +1,112 @@
+// What the two windows say, for the desktop windows and the page alike: captions, accessible
+// names, descriptions and tool tips, and the texts made from the maker's data and the results.
+#pragma once
+
+#include "model/range.h"
+#include "model/tables.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brolvent::texts {
+
+// What one control says. The caption is its visible text, with "&" before the letter of its
+// access key; the accessible name is what assistive tools give it. An empty field is not set.
+struct ControlText {
+    std::string_view name; // as in the places table; a window by its own name
+    std::string_view caption = {};
+    std::string_view accessible = {};
+    std::string_view description = {};
+};
+
+// The calculator window's fixed texts. The selectors, banners and range buttons take theirs
+// from the lens types and the ranges (below); the footer and the caption from the maker's data.
+inline constexpr std::array main_texts = {
+    ControlText{.name = "frmMain", .accessible = "Brolvent calculator"},
+    ControlText{.name = "boxCalc", .accessible = "Calculator area"},
+    ControlText{.name = "Label1", .caption = "BROLVENT", .accessible = "Brolvent"},
+    ControlText{.name = "box1", .accessible = "Calculator frame"},
+    ControlText{.name = "Label2(1)", .caption = "RE Dist SPH:", .accessible = "Right eye distance sphere"},
+    ControlText{.name = "Label2(2)", .caption = "LE Dist SPH:", .accessible = "Left eye distance sphere"},
+    ControlText{.name = "Label2(3)", .caption = "ADD:", .accessible = "Reading addition"},
+    ControlText{.name = "Label2(0)",
+        .caption = "Click the Range required for the Patient to obtain shift needed for that Range.",
+        .accessible = "Instructions"},
+    ControlText{.name = "Label4(0)", .accessible = "Legal notice"},
+    ControlText{.name = "Label4(1)", .accessible = "Telephone"},
+    ControlText{.name = "Picture1", .accessible = "Please choose a lens type above."},
+    ControlText{.name = "Label3", .caption = "Please choose a lens type above.", .accessible = "Prompt"},
+    ControlText{.name = "cboRSph", .accessible = "Right eye distance sphere"},
+    ControlText{.name = "cboLSph", .accessible = "Left eye distance sphere"},
+    ControlText{.name = "cboAdd", .accessible = "Reading addition (ADD)"},
+    ControlText{.name = "picAD",
+        .accessible = "Advertisements",
+        .description = "Opens the maker's software page; press Enter or Space while it has the focus"},
+    ControlText{.name = "Image1", .accessible = "Advertisement: open the maker's software page"},
+    ControlText{.name = "frameResults", .caption = "RESULTS", .accessible = "Results"},
+    ControlText{.name = "Label5(0)", .caption = "Reading ", .accessible = "Reading"},
+    ControlText{.name = "Label5(1)", .caption = "Shift", .accessible = "Shift"},
+    ControlText{.name = "Label7(0)", .caption = "RE", .accessible = "Right eye"},
+    ControlText{.name = "Label7(1)", .caption = "LE", .accessible = "Left eye"},
+    ControlText{.name = "lblReadingR", .accessible = "Right eye reading"},
+    ControlText{.name = "lblReadingL", .accessible = "Left eye reading"},
+    ControlText{.name = "lblShift", .accessible = "Shift"},
+    ControlText{.name = "cmdClear", .caption = "&Clear", .accessible = "Clear results"},
+    ControlText{.name = "cmdExit", .caption = "E&xit", .accessible = "Exit"},
+};
+
+// The splash window's fixed texts; the company and the version come from the maker's data.
+inline constexpr std::array splash_texts = {
+    ControlText{.name = "frmSplash", .caption = "Brolvent", .accessible = "Brolvent"},
+    ControlText{.name = "imgLogo", .accessible = "Brolvent"},
+    ControlText{.name = "lblWarning", .caption = "Click to start"},
+    ControlText{.name = "lblCopyright", .caption = "Copyright"},
+    // The design caption, replaced by the version at load: it sets where the version ends.
+    ControlText{.name = "lblVersion", .caption = "Version"},
+};
+
+// The text of the control `name` in `table`; a name the table lacks is a fault of the
+// program (the views check their controls against the table at start).
+const ControlText* find_text(std::span<const ControlText> table, std::string_view name);
+
+// The range buttons' description while they show no result.
+inline constexpr std::string_view range_description = "Shows the shift and both readings for this range";
+
+// The keys that choose the lens types, in lens-type order: Alt and the letter.
+inline constexpr std::array<char, 2> selector_keys = {'T', 'H'};
+
+// "Alt+T": a key as the window's tool tips and descriptions name it.
+std::string key_name(char letter);
+// The letter after "&" in a caption, upper case; 0 when the caption has no access key.
+char access_key(std::string_view caption);
+// The caption as it shows, without its "&".
+std::string shown_caption(std::string_view caption);
+// "Clear results (Alt+C)": a control with an access key names it in its tool tip.
+std::string access_key_tip(std::string_view accessible, char letter);
+
+// The lens-type selectors and banners.
+std::string selector_tip(const LensType& type, char key); // "Choose Tarnwick Office (Alt+T)"
+std::string selector_description(char key); // "Choose this lens type (Alt+T)"
+std::string banner_name(const LensType& type); // "Fitting rules for Tarnwick Office"
+// The prompt's description: which keys choose which lens type.
+std::string prompt_description();
+
+// "Range 4.00 m", the accessible name of range button `index`.
+std::string range_name(int index);
+// The results in words, for the pressed range button and the page's announcement:
+// "shift -0.75, right eye reading +1.00, left eye reading no ..." .
+std::string result_summary(const RangeResult& result);
+
+// The maker's data, from the version information.
+std::string company();
+std::string web_address(); // host only, as shown in captions and tool tips
+std::string software_page(); // the page the advertisement panel opens
+std::string legal_notice(); // the footer's notice with the maker's name and web address
+std::string phone_line();
+std::string build_text(); // " Build  20 Mar 2017", as the caption and the splash show it
+std::string version_text(); // "Version 2.0 Build  20 Mar 2017", the splash's version
+std::string window_title(); // the calculator window's caption
+
+} // namespace brolvent::texts
