@@ -1,5 +1,4 @@
-// The lens order: what a range press read and showed, as the text, table and items every view copies or
-// prints.
+// The lens order of a range press: the items, plain text and HTML table every view copies or prints.
 #pragma once
 
 #include "model/range.h"
