@@ -1,6 +1,8 @@
 // The calculator's behaviour, shared by every view of it.
 #include "model/calculator.h"
 
+#include "model/numbers.h"
+
 #include <algorithm>
 
 namespace brolvent {
@@ -59,14 +61,36 @@ void Calculator::press_range(int index)
     if (index < 0 || index >= range_count || !m_ranges[static_cast<std::size_t>(index)].enabled)
         return;
     ++m_presses;
+    const std::string& add = list(ListId::add).text;
+    const std::string& right = list(ListId::right_sphere).text;
+    const std::string& left = list(ListId::left_sphere).text;
     m_results.pressed = index;
-    m_results.texts = show_range_result(m_shift_row, index,
-        {list(ListId::add).text, list(ListId::right_sphere).text, list(ListId::left_sphere).text});
+    m_results.texts = show_range_result(m_shift_row, index, {add, right, left});
+
+    // An order needs a whole result: a shift, both readings (a typed sphere can be too large
+    // for one), and the shift from the row of the lens type and ADD it states. The row in use is
+    // that row exactly when the pair has one: every ADD change loads the row again, and a
+    // lens-type choice empties the ADD, which has none.
+    const RangeResult& shown = m_results.texts;
+    const bool own_row = m_lens_type != nullptr && !shift_table(m_lens_type->code, add_key(add)).empty();
+    if (own_row && !shown.shift.empty() && !shown.reading_r.empty() && !shown.reading_l.empty()) {
+        m_results.read
+            = PressInputs{m_lens_type, read_number(add), read_number(right), read_number(left), index};
+    } else {
+        m_results.read.reset();
+    }
 }
 
 void Calculator::clear()
 {
     m_results = {};
+}
+
+std::optional<Order> Calculator::order() const
+{
+    if (!m_results.read)
+        return std::nullopt;
+    return Order(*m_results.read, m_results.texts);
 }
 
 void Calculator::load_shift_row()

@@ -1,11 +1,13 @@
 // Calculator: the calculator's whole behaviour and state, one operation per user action.
 #pragma once
 
+#include "model/order.h"
 #include "model/range.h"
 #include "model/tables.h"
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,10 @@ struct ListState {
 struct Results {
     int pressed = -1; // the range button last pressed
     RangeResult texts;
+    // What the press read, for its order. None when the results lack a shift or a reading, or
+    // when their shift is not the one of the lens type and ADD read: after a lens-type choice
+    // the buttons and row of the earlier ADD stay while the ADD list is empty.
+    std::optional<PressInputs> read;
 };
 
 class Calculator {
@@ -49,7 +55,7 @@ public:
     void type(ListId list, std::string_view text);
     // Shows the shift and both readings for range 0..5; a disabled range does nothing.
     void press_range(int index);
-    // Empties the three results.
+    // Empties the three results, and so the order.
     void clear();
 
     // The state the views show.
@@ -64,6 +70,9 @@ public:
     // Counts the presses that showed results, so that a view announces every one, the same
     // numbers again too.
     unsigned presses() const { return m_presses; }
+    // The order of the results on show, as they stood at their press; none before a press,
+    // after Clear, and for a press whose results are not a whole order (see Results::read).
+    std::optional<Order> order() const;
 
 private:
     ListState& edit(ListId id) { return m_lists[static_cast<std::size_t>(id)]; }

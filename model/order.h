@@ -1,0 +1,52 @@
+// The lens order of a range press: the items, plain text and HTML table every view copies or prints.
+#pragma once
+
+#include "model/range.h"
+#include "model/tables.h"
+
+#include <string>
+#include <vector>
+
+namespace brolvent {
+
+// What a range press read from the lists, kept with the results it showed: the numbers as
+// the results were computed from them, whatever the lists hold later.
+struct PressInputs {
+    const LensType* lens_type = nullptr;
+    double add = 0; // the ADD list's text, read by the number rules
+    double right_sphere = 0;
+    double left_sphere = 0;
+    int range = -1; // the pressed range, 0..5
+};
+
+// One line of an order: a label a lab understands and its value.
+struct OrderItem {
+    std::string label;
+    std::string value;
+    friend bool operator==(const OrderItem&, const OrderItem&) = default;
+};
+
+// The order of one press, in the order a lab reads it: lens type, ADD, range, shift, right
+// eye, left eye, and the program that made it. Numbers as the window shows them: the read
+// ADD and spheres in the "0.00" pattern, the shift and readings as the results show them.
+class Order {
+public:
+    // The order of a press that read `read` and showed `shown`. The Calculator makes one
+    // only for a press whose results show a shift and both readings.
+    Order(const PressInputs& read, const RangeResult& shown);
+
+    const std::vector<OrderItem>& items() const { return m_items; }
+    // One "label: value" line per item, each ending in '\n'.
+    std::string text() const;
+    // A two-column table (label, value), every text escaped, for a paste into a mail or a document.
+    std::string html() const;
+
+private:
+    std::vector<OrderItem> m_items;
+};
+
+// The plain text and the HTML table of any items, as Order::text() and Order::html() write them.
+std::string order_text(const std::vector<OrderItem>& items);
+std::string order_html(const std::vector<OrderItem>& items);
+
+} // namespace brolvent
