@@ -97,7 +97,8 @@ std::string software_page()
 
 std::string legal_notice()
 {
-    return "Copyright \u00a9 2017 " + company() + ". All rights reserved.   " + web_address();
+    return "Copyright \u00a9 " + std::string(version::copyright_year) + " " + company()
+        + ". All rights reserved.   " + web_address();
 }
 
 std::string phone_line()
@@ -107,7 +108,7 @@ std::string phone_line()
 
 std::string build_text()
 {
-    return " Build  20 Mar 2017";
+    return std::string(" Build  ") + version::build_date;
 }
 
 std::string version_text()
