@@ -1,5 +1,6 @@
 // The Calculator as every view drives it: lens-type choices, picks, steps and typing in the lists,
 // range presses and Clear, checked against the state a view shows.
+#include "cases.h"
 #include "model/calculator.h"
 
 #include <QtTest>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 using namespace brolvent;
+using namespace brolvent::testing;
 
 Q_DECLARE_METATYPE(brolvent::ListId)
 
@@ -135,91 +137,34 @@ void TestCalculator::starts_with_nothing_chosen()
 
 void TestCalculator::typical_use_shows_shift_and_readings_data()
 {
-    QTest::addColumn<QString>("lens");
-    QTest::addColumn<QString>("right");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QString>("add");
-    QTest::addColumn<QString>("enabled");
-    QTest::addColumn<int>("range");
-    QTest::addColumn<QStringList>("results"); // shift, right reading, left reading
-
-    // Spheres first, then the ADD, as the lists sit from left to right.
-    QTest::newRow("T RE -1.25 LE -0.50 ADD 1.75 at Infinity")
-        << "T"
-        << "-1.25"
-        << "-0.50"
-        << "1.75"
-        << "101010" << 0 << QStringList{"-1.75", "+0.50", "+1.25"};
-    QTest::newRow("T RE -1.25 LE -0.50 ADD 1.75 at 2.00 m")
-        << "T"
-        << "-1.25"
-        << "-0.50"
-        << "1.75"
-        << "101010" << 2 << QStringList{"-1.25", "+0.50", "+1.25"};
-    QTest::newRow("T 1.75 at 1.00 m, zero reading unsigned")
-        << "T"
-        << "-1.75"
-        << "10.00"
-        << "1.75"
-        << "101010" << 4 << QStringList{"-0.75", "0.00", "+11.75"};
-    QTest::newRow("T 2.25 at 2.00 m") << "T"
-                                      << "-10.00"
-                                      << "-0.25"
-                                      << "2.25"
-                                      << "101010" << 2 << QStringList{"-1.75", "-7.75", "+2.00"};
-    QTest::newRow("T 2.00 at 4.00 m") << "T"
-                                      << "0.00"
-                                      << "0.00"
-                                      << "2.00"
-                                      << "010101" << 1 << QStringList{"-1.75", "+2.00", "+2.00"};
-    QTest::newRow("H ADD 2.25 at Infinity") << "H"
-                                            << "0.00"
-                                            << "0.00"
-                                            << "2.25"
-                                            << "111111" << 0 << QStringList{"-2.25", "+2.25", "+2.25"};
-    QTest::newRow("H 1.00 at 4.00 m") << "H"
-                                      << "-2.00"
-                                      << "0.00"
-                                      << "1.00"
-                                      << "111000" << 1 << QStringList{"-0.75", "-1.00", "+1.00"};
-    QTest::newRow("H 2.00 at Infinity, field \"2\"")
-        << "H"
-        << "1.25"
-        << "-3.50"
-        << "2.00"
-        << "111111" << 0 << QStringList{"-2.00", "+3.25", "-1.50"};
+    add_typical_use_rows();
 }
 
+// Spheres first, then the ADD, as the lists sit from left to right.
 void TestCalculator::typical_use_shows_shift_and_readings()
 {
-    QFETCH(QString, lens);
-    QFETCH(QString, right);
-    QFETCH(QString, left);
-    QFETCH(QString, add);
-    QFETCH(QString, enabled);
-    QFETCH(int, range);
-    QFETCH(QStringList, results);
+    QFETCH(TypicalUse, use);
 
     Calculator calc;
-    calc.choose_lens_type(lens_index(lens));
-    QCOMPARE(lens_code(calc), lens);
-    pick_text(calc, ListId::right_sphere, right);
-    pick_text(calc, ListId::left_sphere, left);
-    pick_text(calc, ListId::add, add);
-    QCOMPARE(enabled_ranges(calc), enabled);
+    calc.choose_lens_type(lens_index(use.lens_type));
+    QCOMPARE(lens_code(calc), use.lens_type);
+    pick_text(calc, ListId::right_sphere, use.right_sphere);
+    pick_text(calc, ListId::left_sphere, use.left_sphere);
+    pick_text(calc, ListId::add, use.add);
+    QCOMPARE(enabled_ranges(calc), use.enabled);
     QCOMPARE(calc.shift_row().size(), std::size_t{6});
-    QCOMPARE(list_texts(calc), (QStringList{right, left, add}));
+    QCOMPARE(list_texts(calc), (QStringList{use.right_sphere, use.left_sphere, use.add}));
 
-    calc.press_range(range);
-    QCOMPARE(result_texts(calc), results);
-    QCOMPARE(calc.results().pressed, range);
+    calc.press_range(use.range);
+    QCOMPARE(result_texts(calc), use.results);
+    QCOMPARE(calc.results().pressed, use.range);
     QCOMPARE(calc.presses(), 1U);
     // Only the choice filled the lists.
     QCOMPARE(calc.fills(), 1U);
 
     // The same press again shows the same numbers and counts as a press of its own.
-    calc.press_range(range);
-    QCOMPARE(result_texts(calc), results);
+    calc.press_range(use.range);
+    QCOMPARE(result_texts(calc), use.results);
     QCOMPARE(calc.presses(), 2U);
 }
 
@@ -500,16 +445,9 @@ void TestCalculator::pick_outside_the_list_does_nothing()
 
 void TestCalculator::disabled_range_press_does_nothing_data()
 {
-    QTest::addColumn<QString>("lens"); // empty: no lens type chosen
-    QTest::addColumn<QString>("add"); // picked; empty for none
-    QTest::addColumn<int>("range");
-
-    QTest::newRow("T 1.75, field 0") << "T"
-                                     << "1.75" << 1;
-    QTest::newRow("T 1.75, empty field") << "T"
-                                         << "1.75" << 3;
-    QTest::newRow("H before any ADD") << "H"
-                                      << "" << 0;
+    // Every button the shared cases leave disabled (lens type, ADD picked or empty for none, range),
+    // then what only the calculator can be asked: no lens type, and buttons that do not exist.
+    add_disabled_range_rows();
     QTest::newRow("before any lens type") << ""
                                           << "" << 0;
     QTest::newRow("no such range, -1") << "H"
@@ -520,17 +458,20 @@ void TestCalculator::disabled_range_press_does_nothing_data()
 
 void TestCalculator::disabled_range_press_does_nothing()
 {
-    QFETCH(QString, lens);
+    QFETCH(QString, lens_type);
     QFETCH(QString, add);
     QFETCH(int, range);
 
     Calculator calc;
-    if (!lens.isEmpty())
-        calc.choose_lens_type(lens_index(lens));
+    if (!lens_type.isEmpty())
+        calc.choose_lens_type(lens_index(lens_type));
     if (!add.isEmpty()) {
         pick_text(calc, ListId::add, add);
-        // A shown result, so that a press over it would be seen.
-        calc.press_range(0);
+        // A shown result from the first enabled button, so that a press over it would be seen.
+        const int enabled = static_cast<int>(enabled_ranges(calc).indexOf(u'1'));
+        QVERIFY(enabled >= 0);
+        calc.press_range(enabled);
+        QVERIFY(!calc.results().texts.reading_r.empty());
     }
     const QStringList results = result_texts(calc);
     const int pressed = calc.results().pressed;

@@ -1,5 +1,6 @@
 // The calculator window without a mouse: the typical use by keys alone, the selectors' shortcuts and the
 // advertisement panel's keys, each against what a click does, and the presses assistive tools perform.
+#include "cases.h"
 #include "gui_fixture.h"
 
 #include "model/tables.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace brolvent;
@@ -117,57 +119,47 @@ void TestKeyboard::tab_to(const QString& name, bool backwards)
 
 void TestKeyboard::typical_use_by_keys_alone_data()
 {
-    QTest::addColumn<Qt::Key>("selector_key");
-    QTest::addColumn<QString>("lens_type");
-    // A text typed into the list, or "down N" / "up N" for that many arrow presses.
-    QTest::addColumn<QString>("add");
-    QTest::addColumn<QString>("right");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QString>("enabled"); // the range buttons the ADD allows
-    QTest::addColumn<int>("range");
+    // Each shared case twice: its values typed into the lists and the range pressed with Space,
+    // then picked with the arrow keys and the range pressed with Enter. The selector's Alt key
+    // is its lens type's letter.
+    QTest::addColumn<TypicalUse>("use");
+    QTest::addColumn<bool>("arrows"); // the values picked with the arrow keys, not typed
     QTest::addColumn<Qt::Key>("press"); // the key that presses the range and opens the page
-    QTest::addColumn<QStringList>("results"); // shift, right reading, left reading
 
-    QTest::newRow("Alt+T, values typed, Space presses")
-        << Qt::Key_T << "T"
-        << "1.75"
-        << "-1.75"
-        << "10.00"
-        << "101010" << 4 << Qt::Key_Space << QStringList{"-0.75", "0.00", "+11.75"};
-    QTest::newRow("Alt+H, values picked with the arrow keys, Enter presses")
-        << Qt::Key_H << "H"
-        << "down 3"
-        << "up 8"
-        << "down 1"
-        << "111000" << 1 << Qt::Key_Return << QStringList{"-0.75", "-1.00", "+1.25"};
+    for (const TypicalUse& use : typical_uses()) {
+        QTest::addRow("%s, typed, Space presses", qPrintable(use.name)) << use << false << Qt::Key_Space;
+        QTest::addRow("%s, arrow keys, Enter presses", qPrintable(use.name)) << use << true << Qt::Key_Return;
+    }
 }
 
 void TestKeyboard::typical_use_by_keys_alone()
 {
-    QFETCH(Qt::Key, selector_key);
-    QFETCH(QString, lens_type);
-    QFETCH(QString, add);
-    QFETCH(QString, right);
-    QFETCH(QString, left);
-    QFETCH(QString, enabled);
-    QFETCH(int, range);
+    QFETCH(TypicalUse, use);
+    QFETCH(bool, arrows);
     QFETCH(Qt::Key, press);
-    QFETCH(QStringList, results);
 
-    const auto enter = [](const QString& value) {
-        const QStringList words = value.split(u' ');
-        if (words.first() == QLatin1String("down") || words.first() == QLatin1String("up")) {
-            for (int i = 0; i < words.last().toInt(); ++i)
-                key(words.first() == QLatin1String("down") ? Qt::Key_Down : Qt::Key_Up);
-            return;
+    // Enters a value into the focused list. Down from no current item (the ADD's) lands on the
+    // first; each press moves one item.
+    const auto enter = [arrows](const QString& value) {
+        auto* list = qobject_cast<QComboBox*>(focused_control());
+        QVERIFY2(list != nullptr, qPrintable(focused_name()));
+        if (arrows) {
+            const int target = list->findText(value);
+            QVERIFY2(
+                target >= 0, qPrintable(QStringLiteral("no item %1 in %2").arg(value, list->objectName())));
+            const int steps = target - list->currentIndex();
+            for (int i = 0; i < std::abs(steps); ++i)
+                key(steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        } else {
+            key(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), value);
         }
-        key(Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), value);
+        QCOMPARE(list->currentText(), value);
     };
 
     QCOMPARE(focused_name(), QStringLiteral("cmdExit"));
-    key(selector_key, Qt::AltModifier);
-    QCOMPARE(QString::fromUtf8(m_window->lens_type()), lens_type);
+    key(use.lens_type == QLatin1String("T") ? Qt::Key_T : Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(QString::fromUtf8(m_window->lens_type()), use.lens_type);
     QVERIFY(child(m_window, "cboAdd")->isVisible());
     QCOMPARE(focused_name(), QStringLiteral("cmdExit"));
 
@@ -176,21 +168,21 @@ void TestKeyboard::typical_use_by_keys_alone()
     QCOMPARE(focused_name(), QStringLiteral("picAD"));
     key(Qt::Key_Tab);
     QCOMPARE(focused_name(), QStringLiteral("cboAdd"));
-    enter(add);
-    QCOMPARE(enabled_ranges(m_window), enabled);
+    enter(use.add);
+    QCOMPARE(enabled_ranges(m_window), use.enabled);
     QCOMPARE(focused_name(), QStringLiteral("cboAdd"));
 
     key(Qt::Key_Tab);
     QCOMPARE(focused_name(), QStringLiteral("cboRSph"));
-    enter(right);
+    enter(use.right_sphere);
     key(Qt::Key_Tab);
     QCOMPARE(focused_name(), QStringLiteral("cboLSph"));
-    enter(left);
+    enter(use.left_sphere);
 
-    const QString button = QStringLiteral("Command1(%1)").arg(range);
+    const QString button = QStringLiteral("Command1(%1)").arg(use.range);
     tab_to(button, true);
     key(press);
-    QCOMPARE(result_texts(m_window), results);
+    QCOMPARE(result_texts(m_window), use.results);
     QCOMPARE(focused_name(), button);
 
     // Clear's access key presses it as a short animated click; the focus stays.

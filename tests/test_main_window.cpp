@@ -1,5 +1,6 @@
 // The calculator window driven as a dispenser uses it: layout, lens-type choice, lists, ranges, Clear, Exit,
 // and what assistive tools are told of each control.
+#include "cases.h"
 #include "gui_fixture.h"
 
 #include "model/tables.h"
@@ -15,6 +16,16 @@
 
 using namespace brolvent;
 using namespace brolvent::testing;
+
+namespace {
+
+// The selector a lens type of the shared cases is chosen with.
+const char* selector_of(const QString& lens_type)
+{
+    return lens_type == QLatin1String("T") ? "lblTOffice" : "lblHO";
+}
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -251,98 +262,46 @@ void TestMainWindow::choosing_a_lens_type_shows_the_calculator()
 
 void TestMainWindow::typical_use_shows_shift_and_readings_data()
 {
-    QTest::addColumn<QString>("selector");
-    QTest::addColumn<QString>("add");
-    QTest::addColumn<QString>("right");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<int>("range");
-    QTest::addColumn<QString>("shift");
-    QTest::addColumn<QString>("reading_r");
-    QTest::addColumn<QString>("reading_l");
-
-    QTest::newRow("H 1.00 at 4.00 m") << "lblHO"
-                                      << "1.00"
-                                      << "-2.00"
-                                      << "0.00" << 1 << "-0.75"
-                                      << "-1.00"
-                                      << "+1.00";
-    QTest::newRow("H 2.00 at Infinity, field \"2\"") << "lblHO"
-                                                     << "2.00"
-                                                     << "1.25"
-                                                     << "-3.50" << 0 << "-2.00"
-                                                     << "+3.25"
-                                                     << "-1.50";
-    QTest::newRow("T 1.75 at 1.00 m, zero reading unsigned") << "lblTOffice"
-                                                             << "1.75"
-                                                             << "-1.75"
-                                                             << "10.00" << 4 << "-0.75"
-                                                             << "0.00"
-                                                             << "+11.75";
-    QTest::newRow("T 2.25 at 2.00 m") << "lblTOffice"
-                                      << "2.25"
-                                      << "-10.00"
-                                      << "-0.25" << 2 << "-1.75"
-                                      << "-7.75"
-                                      << "+2.00";
+    add_typical_use_rows();
 }
 
 void TestMainWindow::typical_use_shows_shift_and_readings()
 {
-    QFETCH(QString, selector);
-    QFETCH(QString, add);
-    QFETCH(QString, right);
-    QFETCH(QString, left);
-    QFETCH(int, range);
-    QFETCH(QString, shift);
-    QFETCH(QString, reading_r);
-    QFETCH(QString, reading_l);
+    QFETCH(TypicalUse, use);
 
-    choose_lens_type(m_window, qPrintable(selector), add);
-    pick(child<QComboBox>(m_window, "cboRSph"), right);
-    pick(child<QComboBox>(m_window, "cboLSph"), left);
-    QVERIFY(range_button(m_window, range)->isEnabled());
-    press_range(m_window, range);
+    choose_lens_type(m_window, selector_of(use.lens_type), use.add);
+    pick(child<QComboBox>(m_window, "cboRSph"), use.right_sphere);
+    pick(child<QComboBox>(m_window, "cboLSph"), use.left_sphere);
+    QCOMPARE(enabled_ranges(m_window), use.enabled);
+    press_range(m_window, use.range);
 
-    QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), shift);
-    QCOMPARE(child<QLabel>(m_window, "lblReadingR")->text(), reading_r);
-    QCOMPARE(child<QLabel>(m_window, "lblReadingL")->text(), reading_l);
-    QCOMPARE(child(m_window, "lblShift")->accessibleDescription(), shift);
+    QCOMPARE(result_texts(m_window), use.results);
+    QCOMPARE(child(m_window, "lblShift")->accessibleDescription(), use.results.first());
 }
 
 void TestMainWindow::range_buttons_follow_the_picked_add_data()
 {
-    QTest::addColumn<QString>("selector");
-    QTest::addColumn<QString>("add");
+    QTest::addColumn<QString>("lens_type");
+    QTest::addColumn<QString>("add"); // empty: none picked
     QTest::addColumn<QString>("enabled");
-
-    QTest::newRow("H 1.00") << "lblHO"
-                            << "1.00"
-                            << "111000";
-    QTest::newRow("H 2.50") << "lblHO"
-                            << "2.50"
-                            << "111111";
-    QTest::newRow("T 1.75: empty field is unreachable") << "lblTOffice"
-                                                        << "1.75"
-                                                        << "101010";
-    QTest::newRow("T 2.00") << "lblTOffice"
-                            << "2.00"
-                            << "010101";
+    for (const RangeButtons& state : range_buttons())
+        QTest::newRow(state.name.toUtf8().constData()) << state.lens_type << state.add << state.enabled;
 }
 
 void TestMainWindow::range_buttons_follow_the_picked_add()
 {
-    QFETCH(QString, selector);
+    QFETCH(QString, lens_type);
     QFETCH(QString, add);
     QFETCH(QString, enabled);
 
-    choose_lens_type(m_window, qPrintable(selector), add);
+    choose_lens_type(m_window, selector_of(lens_type), add);
     QCOMPARE(enabled_ranges(m_window), enabled);
-    // Each button's tag is its field of the row, as written.
+    // Each button's tag is its field of the row, as written; there is no row before an ADD.
     const std::vector<std::string> row = m_window->shift_row();
-    QCOMPARE(row.size(), std::size_t{6});
-    for (int i = 0; i < range_count; ++i)
-        QCOMPARE(range_button(m_window, i)->property("tag").toString(),
-            QString::fromStdString(row[static_cast<std::size_t>(i)]));
+    QCOMPARE(row.size(), add.isEmpty() ? std::size_t{0} : std::size_t{6});
+    for (std::size_t i = 0; i < row.size(); ++i)
+        QCOMPARE(range_button(m_window, static_cast<int>(i))->property("tag").toString(),
+            QString::fromStdString(row[i]));
 
     // Picking a sphere reloads the same row: the buttons stay as they are.
     const QStringList states = range_states(m_window);
@@ -478,27 +437,18 @@ void TestMainWindow::clicking_a_selector_twice_refills_the_lists()
 
 void TestMainWindow::disabled_range_cannot_be_pressed_data()
 {
-    QTest::addColumn<QString>("selector");
-    QTest::addColumn<QString>("add"); // picked; empty for none
-    QTest::addColumn<int>("range");
-
-    QTest::newRow("T 1.75, empty field") << "lblTOffice"
-                                         << "1.75" << 3;
-    QTest::newRow("T 1.75, field 0") << "lblTOffice"
-                                     << "1.75" << 1;
-    QTest::newRow("H before any ADD") << "lblHO"
-                                      << "" << 0;
+    add_disabled_range_rows();
 }
 
 // A disabled button's field is never above 0, so its shift would be empty anyway: the
 // readings, which any computed press shows, tell whether the press did anything.
 void TestMainWindow::disabled_range_cannot_be_pressed()
 {
-    QFETCH(QString, selector);
+    QFETCH(QString, lens_type);
     QFETCH(QString, add);
     QFETCH(int, range);
 
-    choose_lens_type(m_window, qPrintable(selector), add);
+    choose_lens_type(m_window, selector_of(lens_type), add);
     auto* button = range_button(m_window, range);
     QVERIFY(!button->isEnabled());
     const QString description = button->accessibleDescription();

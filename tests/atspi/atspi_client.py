@@ -5,11 +5,14 @@ Started by run-atspi-test.sh on a private display and session bus with an AT-SPI
 bus. It starts the program, finds each control by role and name, chooses each lens
 type through its selector's action, enters the ADD and both spheres through the
 edit fields' editable text, presses a range button's action, reads the three
-results and checks the events that announce them, then presses Exit.
+results and checks the events that announce them, then presses Exit. The typical
+uses are those every suite checks (tests/cases/typical-use.json), one after another
+in the same window.
 
-Usage: atspi_client.py <program> <work-dir>
+Usage: atspi_client.py <program> <work-dir> <case-file>
 """
 
+import json
 import os
 import signal
 import subprocess
@@ -24,12 +27,7 @@ from gi.repository import GLib
 START_SECONDS = 60
 STEP_SECONDS = 15
 
-# The typical use for each lens type: selector, ADD, right and left sphere, range
-# button, and the shift and the right and left readings it shows.
-CASES = [
-    ("Tarnwick Office", "1.75", "-1.75", "10.00", "Range 1.00 m", "-0.75", "0.00", "+11.75"),
-    ("Halvex Office", "1.00", "-2.00", "0.00", "Range 4.00 m", "-0.75", "-1.00", "+1.00"),
-]
+SELECTORS = {"T": "Tarnwick Office", "H": "Halvex Office"}
 SELECTOR_KEYS = {"Tarnwick Office": "Alt+T", "Halvex Office": "Alt+H"}
 RANGES = ["Infinity", "4.00 m", "2.00 m", "1.35 m", "1.00 m", "0.80 m"]
 RESULTS = ["Shift", "Right eye reading", "Left eye reading"]
@@ -223,13 +221,21 @@ def check_start(window):
 
 
 def typical_use(window, events, case):
-    selector, add, right, left, range_name, shift, reading_r, reading_l = case
+    selector = SELECTORS[case["lens_type"]]
+    add, right, left = case["add"], case["right_sphere"], case["left_sphere"]
+    range_name = f"Range {RANGES[case['range']]}"
     radio = find(window, pyatspi.ROLE_RADIO_BUTTON, selector)
     others = [find(window, pyatspi.ROLE_RADIO_BUTTON, other) for other in SELECTOR_KEYS if other != selector]
+    buttons = [find(window, pyatspi.ROLE_PUSH_BUTTON, f"Range {name}") for name in RANGES]
 
+    # A selector chosen again stays checked: no event tells of it.
+    was_checked = checked(radio)
     events.clear()
     press(radio)
-    events.wait_for("object:state-changed:checked", radio, f"from radio button '{selector}' after its action", 1)
+    if not was_checked:
+        events.wait_for(
+            "object:state-changed:checked", radio, f"from radio button '{selector}' after its action", 1
+        )
     if not checked(radio):
         raise Failure(f"radio button '{selector}' is not checked after its action")
     for other in others:
@@ -237,10 +243,17 @@ def typical_use(window, events, case):
             raise Failure(f"{describe(other)} is still checked after '{selector}' was chosen")
 
     add_list = find(window, pyatspi.ROLE_COMBO_BOX, "Reading addition (ADD)")
-    button = find(window, pyatspi.ROLE_PUSH_BUTTON, range_name)
+    button = buttons[case["range"]]
     set_text(add_list, add)
-    if not wait_until(lambda: enabled(button), STEP_SECONDS):
-        raise Failure(f"push button '{range_name}' is not available after ADD {add} for {selector}")
+
+    def available():
+        return "".join("1" if enabled(b) else "0" for b in buttons)
+
+    if not wait_until(lambda: available() == case["enabled_ranges"], STEP_SECONDS):
+        raise Failure(
+            f"the range buttons available after ADD {add} for {selector} are {available()},"
+            f" expected {case['enabled_ranges']}"
+        )
     set_text(find(window, pyatspi.ROLE_COMBO_BOX, "Right eye distance sphere"), right)
     set_text(find(window, pyatspi.ROLE_COMBO_BOX, "Left eye distance sphere"), left)
 
@@ -255,7 +268,7 @@ def typical_use(window, events, case):
         "object:property-change:accessible-description", button, f"from push button '{range_name}' after its press"
     )
 
-    expected = dict(zip(RESULTS, [shift, reading_r, reading_l]))
+    expected = dict(zip(RESULTS, [case["shift"], case["right_reading"], case["left_reading"]]))
     heard = {name: description(label) for name, label in labels.items()}
     if heard != expected:
         raise Failure(f"{selector}, ADD {add}, spheres {right} / {left}, {range_name}: heard {heard}, expected {expected}")
@@ -267,7 +280,9 @@ def typical_use(window, events, case):
 
 
 def main():
-    program, work_dir = sys.argv[1], sys.argv[2]
+    program, work_dir, case_file = sys.argv[1:4]
+    with open(case_file, encoding="utf-8") as source:
+        cases = json.load(source)["typical_use"]
     signal.signal(signal.SIGTERM, stopped)
     events = Events()
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -287,7 +302,7 @@ def main():
     try:
         window = find_window()
         check_start(window)
-        for case in CASES:
+        for case in cases:
             typical_use(window, events, case)
         press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Exit"))
         try:

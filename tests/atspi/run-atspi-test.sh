@@ -3,7 +3,7 @@
 # private X display, with its own session bus and AT-SPI bus, driven by
 # atspi_client.py alone. Everything started here is stopped on the way out.
 #
-# Usage: run-atspi-test.sh <program> <work-dir>
+# Usage: run-atspi-test.sh <program> <work-dir> <case-file>
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +26,7 @@ stop() { # <pid>
 # Inside the private session bus (see the end): the AT-SPI bus, then the client,
 # which starts the program itself and writes its process id to program.pid.
 if [ "${1:-}" = --on-session-bus ]; then
-  program=$2 work_dir=$3
+  program=$2 work_dir=$3 case_file=$4
   launcher_pid=""
   # shellcheck disable=SC2317 # called by the EXIT trap
   stop_buses() {
@@ -56,13 +56,15 @@ if [ "${1:-}" = --on-session-bus ]; then
   done
   has_owner || fail "the AT-SPI bus did not come up within 10 s (see $work_dir/bus-launcher.log)"
   status=0
-  timeout -k 10 180 "$python" "$here/atspi_client.py" "$program" "$work_dir" || status=$?
+  timeout -k 10 180 "$python" "$here/atspi_client.py" "$program" "$work_dir" "$case_file" || status=$?
   exit "$status"
 fi
 
 program=$1
 work_dir=$2
+case_file=$3
 [ -x "$program" ] || fail "$program is not built"
+[ -f "$case_file" ] || fail "no case file $case_file"
 for tool in dbus-run-session dbus-send timeout; do
   command -v "$tool" >/dev/null ||
     fail "$tool not found (Debian: xvfb dbus-daemon dbus-bin; make test-deps installs them)"
@@ -85,4 +87,4 @@ export XDG_RUNTIME_DIR=$work_dir/runtime
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM
 # dbus-run-session ends its bus when the inner script ends, which stops the
 # AT-SPI bus launcher first.
-timeout -k 10 240 dbus-run-session -- bash "$0" --on-session-bus "$program" "$work_dir"
+timeout -k 10 240 dbus-run-session -- bash "$0" --on-session-bus "$program" "$work_dir" "$case_file"

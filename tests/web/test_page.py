@@ -3,8 +3,10 @@ the page, by mouse and by keyboard, against the numbers the desktop program's te
 
 Run a group as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site BROLVENT_LAYOUT=../../build-web/web/layout.json \\
+    BROLVENT_CASES=../cases/typical-use.json \\
     BROLVENT_AXE=<node_modules>/axe-core/axe.min.js /usr/bin/python3 -m unittest -v test_page.Splash
 """
+import itertools
 import json
 import os
 import time
@@ -63,16 +65,35 @@ class PageTest(unittest.TestCase):
                  f'the results {expected} {what}; shown: {page.results()}', 3)
 
 
-# The typical use of the desktop program's tests (test_main_window: typical_use_shows_shift_and_readings):
-# lens type, ADD, right and left sphere picked from the lists, range pressed; shift, right reading,
-# left reading.
-TYPICAL_USE = [
-    ('H 1.00 at 4.00 m', 'lblHO', '1.00', '-2.00', '0.00', 1, ['-0.75', '-1.00', '+1.00']),
-    ('H 2.00 at Infinity, field "2"', 'lblHO', '2.00', '1.25', '-3.50', 0, ['-2.00', '+3.25', '-1.50']),
-    ('T 1.75 at 1.00 m, zero reading unsigned', 'lblTOffice', '1.75', '-1.75', '10.00', 4,
-     ['-0.75', '0.00', '+11.75']),
-    ('T 2.25 at 2.00 m', 'lblTOffice', '2.25', '-10.00', '-0.25', 2, ['-1.75', '-7.75', '+2.00']),
-]
+# The typical uses and range-button states the desktop program's tests check too, from
+# tests/cases/typical-use.json; a lens type's code names its selector here.
+SELECTORS = {'T': 'lblTOffice', 'H': 'lblHO'}
+
+
+def shared_cases(kind):
+    """The case file's list `kind`: 'typical_use' or 'range_buttons'."""
+    with open(setting('BROLVENT_CASES'), encoding='utf-8') as source:
+        return json.load(source)[kind]
+
+
+def typical_use(name):
+    """The case file's typical use named `name`."""
+    found = [case for case in shared_cases('typical_use') if case['name'] == name]
+    if not found:
+        raise KeyError(f'no typical use named {name!r} in {setting("BROLVENT_CASES")}')
+    return found[0]
+
+
+def use(page, case):
+    """A typical use of the case file by mouse; returns the results shown."""
+    return page.use(SELECTORS[case['lens_type']], case['add'], case['right_sphere'], case['left_sphere'],
+                    case['range'])
+
+
+def results(case):
+    """Shift, right reading, left reading, as a typical use of the case file shows them."""
+    return [case['shift'], case['right_reading'], case['left_reading']]
+
 
 # The lists each lens type fills (test_main_window: choosing_a_lens_type_shows_the_calculator).
 ADD_ITEMS = {
@@ -84,10 +105,11 @@ SPHERE_ITEMS = [f'{i * 0.25:.2f}' for i in range(-40, 41)]
 
 class Typical(PageTest):
     def test_typical_use_shows_shift_and_readings(self):
-        for name, selector, add, right, left, range_index, expected in TYPICAL_USE:
-            with self.subTest(name):
+        for case in shared_cases('typical_use'):
+            with self.subTest(case['name']):
                 self.page.start()
-                self.assertEqual(self.page.use(selector, add, right, left, range_index), expected)
+                self.assertEqual(use(self.page, case), results(case))
+                self.assertEqual(self.page.enabled_ranges(), case['enabled_ranges'])
 
     def test_choosing_a_lens_type_fills_the_lists(self):
         page = self.page
@@ -109,14 +131,13 @@ class Typical(PageTest):
                 self.assertEqual(page.enabled_ranges(), '000000')
 
     def test_range_buttons_follow_the_picked_add(self):
-        # test_main_window: range_buttons_follow_the_picked_add.
-        for selector, add, enabled in (('lblHO', '1.00', '111000'), ('lblHO', '2.50', '111111'),
-                                       ('lblTOffice', '1.75', '101010'), ('lblTOffice', '2.00', '010101')):
-            with self.subTest(f'{selector} {add}'):
+        for case in shared_cases('range_buttons'):
+            with self.subTest(case['name']):
                 self.page.start()
-                self.page.choose_lens_type(selector)
-                self.page.pick('cboAdd', add)
-                self.assertEqual(self.page.enabled_ranges(), enabled)
+                self.page.choose_lens_type(SELECTORS[case['lens_type']])
+                if case['add']:
+                    self.page.pick('cboAdd', case['add'])
+                self.assertEqual(self.page.enabled_ranges(), case['enabled_ranges'])
 
     def test_clear_empties_only_the_results(self):
         # test_main_window: clear_empties_only_the_results.
@@ -204,14 +225,10 @@ document.addEventListener('DOMContentLoaded', () => {
 
 
 class Keyboard(PageTest):
-    # test_keyboard: typical_use_by_keys_alone. A text typed into a list, or ('down'|'up', n)
-    # for that many arrow presses.
-    CASES = [
-        ('Alt+T, values typed, Space presses', 't', 'lblTOffice', '1.75', '-1.75', '10.00', '101010', 4,
-         Keys.SPACE, ['-0.75', '0.00', '+11.75']),
-        ('Alt+H, values picked with the arrow keys, Enter presses', 'h', 'lblHO', ('down', 3), ('up', 8),
-         ('down', 1), '111000', 1, Keys.ENTER, ['-0.75', '-1.00', '+1.25']),
-    ]
+    # test_keyboard: typical_use_by_keys_alone. Each typical use of the case file once, the two
+    # ways taking turns: values typed and the range pressed with Space, or values picked with
+    # the arrow keys and the range pressed with Enter (test_keyboard does every case both ways).
+    WAYS = [('typed, Space presses', False, Keys.SPACE), ('arrow keys, Enter presses', True, Keys.ENTER)]
 
     def tab_to(self, name, backwards=False):
         page = self.page
@@ -223,18 +240,25 @@ class Keyboard(PageTest):
             passed.append(page.focused())
         self.fail(f'{name} never took the focus; Tab went {" > ".join(map(str, passed))}')
 
-    def enter(self, value):
-        if isinstance(value, tuple):
-            direction, count = value
-            self.page.keys(*[Keys.ARROW_DOWN if direction == 'down' else Keys.ARROW_UP] * count)
+    def enter(self, name, value, arrows):
+        """Enters `value` into the focused list `name`. Down from no current item (the ADD's)
+        lands on the first; each press moves one item."""
+        page = self.page
+        if arrows:
+            items, text = page.list_items(name), page.list_text(name)
+            steps = items.index(value) - (items.index(text) if text in items else -1)
+            if steps:
+                page.keys(*[Keys.ARROW_DOWN if steps > 0 else Keys.ARROW_UP] * abs(steps))
         else:
-            self.page.select_all()
-            self.page.keys(value)
+            page.select_all()
+            page.keys(value)
+        self.assertEqual(page.list_text(name), value)
 
     def test_typical_use_by_keys_alone(self):
-        for (name, letter, selector, add, right, left, enabled, range_index, press,
-             expected) in self.CASES:
-            with self.subTest(name):
+        for case, (way, arrows, press) in zip(shared_cases('typical_use'), itertools.cycle(self.WAYS)):
+            with self.subTest(f'{case["name"]}, {way}'):
+                letter, selector = case['lens_type'].lower(), SELECTORS[case['lens_type']]
+                range_index, expected = case['range'], results(case)
                 page = self.page
                 driver = page.driver
                 page.start()
@@ -249,14 +273,14 @@ class Keyboard(PageTest):
                 self.assertEqual(page.focused(), 'picAD')
                 page.keys(Keys.TAB)
                 self.assertEqual(page.focused(), 'cboAdd')
-                self.enter(add)
-                self.assertEqual(page.enabled_ranges(), enabled)
+                self.enter('cboAdd', case['add'], arrows)
+                self.assertEqual(page.enabled_ranges(), case['enabled_ranges'])
                 page.keys(Keys.TAB)
                 self.assertEqual(page.focused(), 'cboRSph')
-                self.enter(right)
+                self.enter('cboRSph', case['right_sphere'], arrows)
                 page.keys(Keys.TAB)
                 self.assertEqual(page.focused(), 'cboLSph')
-                self.enter(left)
+                self.enter('cboLSph', case['left_sphere'], arrows)
 
                 button = f'Command1({range_index})'
                 self.tab_to(button, backwards=True)
@@ -384,8 +408,9 @@ class Exit(PageTest):
             with self.subTest(how):
                 page.start()
                 self.fresh_start()
-                page.use('lblHO', '1.00', '-2.00', '0.00', 1)
-                self.assertResults(['-0.75', '-1.00', '+1.00'])
+                case = typical_use('H 1.00 at 4.00 m')
+                use(page, case)
+                self.assertResults(results(case))
                 if how == 'click':
                     page.click('cmdExit')
                 elif how == 'Alt+X':
@@ -431,7 +456,8 @@ class Offline(unittest.TestCase):
             page.wait_ready()
             page.keys('x')
             page.wait_calculator()
-            self.assertEqual(page.use('lblHO', '1.00', '-2.00', '0.00', 1), ['-0.75', '-1.00', '+1.00'])
+            case = typical_use('H 1.00 at 4.00 m')
+            self.assertEqual(use(page, case), results(case))
             self.assertEqual(len(own_server.requests), served)
         finally:
             browser.quit()
@@ -586,12 +612,11 @@ class Accessibility(PageTest):
         self.assertEqual(self.violations(), [])
 
     def test_after_a_typical_use(self):
-        for selector, add, right, left, range_index in (('lblTOffice', '1.75', '-1.75', '10.00', 4),
-                                                        ('lblHO', '1.00', '-2.00', '0.00', 1)):
-            with self.subTest(selector):
+        for case in (typical_use('T 1.75 at 1.00 m, zero reading unsigned'), typical_use('H 1.00 at 4.00 m')):
+            with self.subTest(case['name']):
                 self.page.start()
-                self.page.use(selector, add, right, left, range_index)
-                self.page.pick('cboAdd', add)  # leaves the popup's last state in the tree too
+                use(self.page, case)
+                self.page.pick('cboAdd', case['add'])  # leaves the popup's last state in the tree too
                 self.assertEqual(self.violations(), [])
 
 

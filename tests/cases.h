@@ -1,0 +1,158 @@
+// The typical uses and range-button states of tests/cases/typical-use.json, as the Qt tests read them.
+#pragma once
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+namespace brolvent::testing {
+
+// A lens type chosen, the ADD and both spheres picked and one range pressed, with what then shows.
+struct TypicalUse {
+    QString name;
+    QString lens_type; // "T" or "H"
+    QString add;
+    QString right_sphere;
+    QString left_sphere;
+    int range = -1; // the button's index: 0 (Infinity) to 5 (0.80 m)
+    QString enabled; // the range buttons the ADD leaves enabled, "101010" style
+    QStringList results; // shift, right reading, left reading
+};
+
+// The range buttons a lens type and an ADD leave enabled.
+struct RangeButtons {
+    QString name;
+    QString lens_type;
+    QString add; // empty: none picked yet
+    QString enabled;
+};
+
+} // namespace brolvent::testing
+
+// A typical use is one column of a test's data rows.
+Q_DECLARE_METATYPE(brolvent::testing::TypicalUse)
+
+namespace brolvent::testing {
+
+namespace cases_detail {
+
+// The Qt tests embed the file (tests/CMakeLists.txt), so that the Windows build's tests under
+// Wine read it as the Linux ones do.
+inline const QJsonObject& file()
+{
+    static const QJsonObject object = [] {
+        QFile source(QStringLiteral(":/cases/typical-use.json"));
+        if (!source.open(QIODevice::ReadOnly))
+            qFatal("cannot read the case file %s", qPrintable(source.fileName()));
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(source.readAll(), &error);
+        if (!document.isObject())
+            qFatal("the case file is not a JSON object: %s at offset %d", qPrintable(error.errorString()),
+                error.offset);
+        return document.object();
+    }();
+    return object;
+}
+
+// A list of cases. A missing or empty one stops the program rather than leave a test without rows,
+// which would pass; so do a missing field and a name given twice, which Qt Test would run twice.
+inline QList<QJsonObject> cases(const char* list)
+{
+    const QJsonArray array = file().value(QLatin1String(list)).toArray();
+    if (array.isEmpty())
+        qFatal("the case file has no list \"%s\"", list);
+    QList<QJsonObject> objects;
+    QSet<QString> names;
+    for (const QJsonValue& value : array) {
+        const QJsonObject object = value.toObject();
+        const QString name = object.value(QLatin1String("name")).toString();
+        if (name.isEmpty() || names.contains(name))
+            qFatal("a case of \"%s\" has no name, or one used before: \"%s\"", list, qPrintable(name));
+        names.insert(name);
+        objects << object;
+    }
+    return objects;
+}
+
+inline QString text(const QJsonObject& item, const char* key)
+{
+    const QJsonValue value = item.value(QLatin1String(key));
+    if (!value.isString())
+        qFatal("case \"%s\": no text \"%s\"", qPrintable(item.value(QLatin1String("name")).toString()), key);
+    return value.toString();
+}
+
+inline int number(const QJsonObject& item, const char* key)
+{
+    const QJsonValue value = item.value(QLatin1String(key));
+    if (!value.isDouble())
+        qFatal(
+            "case \"%s\": no number \"%s\"", qPrintable(item.value(QLatin1String("name")).toString()), key);
+    return value.toInt();
+}
+
+// The lens type's code: the tests map it to a selector or a key with "H" as the other one, so
+// anything but the two codes is refused here.
+inline QString lens_type(const QJsonObject& item)
+{
+    const QString code = text(item, "lens_type");
+    if (code != QLatin1String("T") && code != QLatin1String("H"))
+        qFatal("case \"%s\": lens type \"%s\" is neither T nor H",
+            qPrintable(item.value(QLatin1String("name")).toString()), qPrintable(code));
+    return code;
+}
+
+} // namespace cases_detail
+
+inline QList<TypicalUse> typical_uses()
+{
+    using namespace cases_detail;
+    QList<TypicalUse> uses;
+    for (const QJsonObject& item : cases("typical_use"))
+        uses << TypicalUse{text(item, "name"), lens_type(item), text(item, "add"), text(item, "right_sphere"),
+            text(item, "left_sphere"), number(item, "range"), text(item, "enabled_ranges"),
+            {text(item, "shift"), text(item, "right_reading"), text(item, "left_reading")}};
+    return uses;
+}
+
+inline QList<RangeButtons> range_buttons()
+{
+    using namespace cases_detail;
+    QList<RangeButtons> states;
+    for (const QJsonObject& item : cases("range_buttons"))
+        states << RangeButtons{
+            text(item, "name"), lens_type(item), text(item, "add"), text(item, "enabled_ranges")};
+    return states;
+}
+
+// The data rows of a test over the typical uses: one row per case, named by it, in a column "use".
+inline void add_typical_use_rows()
+{
+    QTest::addColumn<TypicalUse>("use");
+    for (const TypicalUse& use : typical_uses())
+        QTest::newRow(use.name.toUtf8().constData()) << use;
+}
+
+// The data rows of a test of presses on disabled range buttons: one row per button that a
+// lens type and ADD of range_buttons leave disabled, in the columns "lens_type", "add" and "range".
+inline void add_disabled_range_rows()
+{
+    QTest::addColumn<QString>("lens_type");
+    QTest::addColumn<QString>("add");
+    QTest::addColumn<int>("range");
+    for (const RangeButtons& state : range_buttons()) {
+        for (qsizetype i = 0; i < state.enabled.size(); ++i) {
+            if (state.enabled[i] == u'0')
+                QTest::addRow("%s, range %d", qPrintable(state.name), int(i))
+                    << state.lens_type << state.add << int(i);
+        }
+    }
+}
+
+} // namespace brolvent::testing
