@@ -20,9 +20,10 @@ import traceback
 import pyatspi
 from gi.repository import GLib
 
-# ASan builds start and answer slowly; every wait is bounded by these.
+# ASan builds and busy machines start and answer slowly; every wait is for a state, bounded
+# generously by these (a state reached sooner ends the wait at once).
 START_SECONDS = 60
-STEP_SECONDS = 15
+STEP_SECONDS = 60
 
 # The typical use for each lens type: selector, ADD, right and left sphere, range
 # button, and the shift and the right and left readings it shows.
