@@ -11,14 +11,21 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <span>
 #include <string>
 
 namespace brolvent::testing {
+
+// The longest a test waits for a state the program reaches by itself (a window exposed, a
+// deferred delete, an animated click's release, an opener's record): generous, as a busy
+// machine may be slow; a state reached sooner ends the wait at once.
+inline constexpr int state_timeout_ms = 60000;
 
 template <typename W = QWidget> W* child(const QWidget* window, const char* name)
 {
@@ -33,10 +40,38 @@ template <typename W = QWidget> W* child(const QWidget* window, const char* name
 [[nodiscard]] inline bool shown_and_active(QWidget* window)
 {
     window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window, state_timeout_ms))
         return false;
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window, state_timeout_ms);
+}
+
+// How a window's timer was set when a test took hold of it.
+struct TimerSetting {
+    bool active = false;
+    bool single_shot = false;
+    int interval_ms = 0;
+};
+
+// Stops a window's own timer, found by its objectName, so that what it does (the splash
+// giving way, the advertisement's next picture) cannot happen while a test waits or looks,
+// however slow the machine; returns how it was set, for the tests of that timer.
+inline TimerSetting hold_timer(const QWidget* window, const char* name = "Timer1")
+{
+    auto* timer = child<QTimer>(window, name);
+    const TimerSetting setting{timer->isActive(), timer->isSingleShot(), timer->interval()};
+    timer->stop();
+    return setting;
+}
+
+// Lets a held timer run out once, now, as if its interval had passed, and waits until its
+// handler has run; it is left stopped (or gone, with a window its handler closed).
+inline void run_out(const QPointer<QTimer>& timer)
+{
+    QVERIFY(!timer.isNull());
+    timer->setSingleShot(true);
+    timer->start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(timer.isNull() || !timer->isActive(), state_timeout_ms);
 }
 
 inline QPushButton* range_button(const QWidget* window, int index)
@@ -88,14 +123,14 @@ inline void pick(QComboBox* list, const QString& text)
     QVERIFY2(row >= 0, qPrintable(QStringLiteral("no item %1 in %2").arg(text, list->objectName())));
     list->showPopup();
     QAbstractItemView* view = list->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QVERIFY(QTest::qWaitForWindowExposed(view->window(), state_timeout_ms));
     const QModelIndex index = list->model()->index(row, list->modelColumn());
     view->scrollTo(index);
     const QPoint centre = view->visualRect(index).center();
     // The popup selects on release after a press inside it.
     QTest::mouseMove(view->viewport(), centre);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QTRY_VERIFY(!view->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), state_timeout_ms);
 }
 
 // Clicks a lens type's selector (`lblTOffice`, `lblHO`), then picks `add` in the ADD list

@@ -40,13 +40,18 @@ private:
     void tick();
     Picture* stored(int k) const;
     QPointer<FrmMain> m_window;
+    // How the window had set its advertisement timer, which init holds.
+    TimerSetting m_timer_set;
 };
 
 void TestAdvert::init()
 {
     m_window = new FrmMain;
+    // Held before any event is handled: the pictures change only on the tests' own ticks,
+    // however slow the machine.
+    m_timer_set = hold_timer(m_window);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window, state_timeout_ms));
 }
 
 void TestAdvert::next_picture_data()
@@ -100,22 +105,20 @@ Picture* TestAdvert::stored(int k) const
 // One tick of the panel's own timer, without waiting its five seconds.
 void TestAdvert::tick()
 {
-    auto* timer = child<QTimer>(m_window, "Timer1");
     auto* image = child(m_window, "Image1");
     const QString before = image->property("tag").toString();
-    timer->stop();
-    timer->setSingleShot(true);
-    timer->start(0);
-    QTRY_VERIFY(!timer->isActive());
+    run_out(child<QTimer>(m_window, "Timer1"));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(image->property("tag").toString() != before);
 }
 
 void TestAdvert::shows_the_logo_until_the_first_tick()
 {
-    auto* timer = child<QTimer>(m_window, "Timer1");
-    QVERIFY(timer->isActive());
-    QVERIFY(!timer->isSingleShot());
-    QCOMPARE(timer->interval(), 5000);
+    // The panel's own clock, as the window set it: every 5 s from the start.
+    QVERIFY(m_timer_set.active);
+    QVERIFY(!m_timer_set.single_shot);
+    QCOMPARE(m_timer_set.interval_ms, 5000);
 
     auto* image = child<Picture>(m_window, "Image1");
     QCOMPARE(image->picture(), stored(3)->picture());
@@ -162,7 +165,7 @@ void TestAdvert::click_opens_the_software_page()
     QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
 
     QTRY_COMPARE_WITH_TIMEOUT(
-        opener.opened(), QList<QByteArray>{"https://www.quillmark.example/software"}, 20000);
+        opener.opened(), QList<QByteArray>{"https://www.quillmark.example/software"}, state_timeout_ms);
     // The window goes on as it was.
     QVERIFY(m_window->isVisible());
 }
@@ -197,8 +200,8 @@ void TestAdvert::clicks_open_one_page_each()
     }
     // The click count is exact at once; the opener's log fills as its starts finish.
     QCOMPARE(clicks.count(), pages);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        opener.opened(), QList<QByteArray>(pages, "https://www.quillmark.example/software"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(opener.opened(),
+        QList<QByteArray>(pages, "https://www.quillmark.example/software"), state_timeout_ms);
 }
 
 QTEST_MAIN(TestAdvert)

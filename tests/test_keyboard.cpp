@@ -93,6 +93,8 @@ private:
 void TestKeyboard::init()
 {
     m_window = new FrmMain;
+    // The advertisement keeps its first picture, however slow the machine (test_advert tests its turns).
+    hold_timer(m_window);
     QVERIFY(shown_and_active(m_window));
 }
 
@@ -187,19 +189,19 @@ void TestKeyboard::typical_use_by_keys_alone()
 
     // Clear's access key presses it as a short animated click; the focus stays.
     key(Qt::Key_C, Qt::AltModifier);
-    QTRY_COMPARE(result_texts(m_window), (QStringList{"", "", ""}));
+    QTRY_COMPARE_WITH_TIMEOUT(result_texts(m_window), (QStringList{"", "", ""}), state_timeout_ms);
     QCOMPARE(focused_name(), button);
 
     {
         PageOpener opener;
         tab_to(QStringLiteral("picAD"));
         key(press);
-        QTRY_COMPARE_WITH_TIMEOUT(opener.opened(), QList<QByteArray>{software_page}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(opener.opened(), QList<QByteArray>{software_page}, state_timeout_ms);
         QCOMPARE(focused_name(), QStringLiteral("picAD"));
     }
 
     key(Qt::Key_X, Qt::AltModifier);
-    QTRY_VERIFY(m_window.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), state_timeout_ms);
 }
 
 void TestKeyboard::selector_keys_and_press_do_what_a_click_does_data()
@@ -312,7 +314,7 @@ void TestKeyboard::advert_panel_opens_the_page_on_its_keys()
         }
     }
     QCOMPARE(activations.count(), pages);
-    QTRY_COMPARE_WITH_TIMEOUT(opener.opened(), QList<QByteArray>(pages, software_page), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(opener.opened(), QList<QByteArray>(pages, software_page), state_timeout_ms);
     // The window goes on as it was, the focus where it was.
     QVERIFY(!m_window.isNull() && m_window->isVisible());
     QCOMPARE(focused_name(), QStringLiteral("picAD"));
@@ -366,9 +368,9 @@ void TestKeyboard::tool_tips_name_keys_that_work()
     if (effect == QLatin1String("chooses T") || effect == QLatin1String("chooses H"))
         QCOMPARE(QString::fromUtf8(m_window->lens_type()), effect.right(1));
     else if (effect == QLatin1String("clears"))
-        QTRY_COMPARE(result_texts(m_window), (QStringList{"", "", ""}));
+        QTRY_COMPARE_WITH_TIMEOUT(result_texts(m_window), (QStringList{"", "", ""}), state_timeout_ms);
     else
-        QTRY_VERIFY(m_window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), state_timeout_ms);
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -77,6 +77,8 @@ private:
 void TestMainWindow::init()
 {
     m_window = new FrmMain;
+    // The advertisement keeps its first picture, however slow the machine (test_advert tests its turns).
+    hold_timer(m_window);
     QVERIFY(shown_and_active(m_window));
 }
 
@@ -488,7 +490,7 @@ void TestMainWindow::clear_empties_only_the_results()
     QVERIFY(!child<QLabel>(m_window, "lblShift")->text().isEmpty());
     QTest::keyClick(m_window, Qt::Key_C, Qt::AltModifier);
     // An access key presses the button as a short animated click.
-    QTRY_COMPARE(result_texts(m_window), (QStringList{"", "", ""}));
+    QTRY_COMPARE_WITH_TIMEOUT(result_texts(m_window), (QStringList{"", "", ""}), state_timeout_ms);
     QCOMPARE(list_texts(), (QStringList{"2.00", "-1.50", "1.5 D"}));
 }
 
@@ -517,7 +519,7 @@ void TestMainWindow::exit_closes_the_window()
     else
         QVERIFY(m_window->close());
     // The window unloads itself.
-    QTRY_VERIFY(m_window.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), state_timeout_ms);
 }
 
 QStringList TestMainWindow::tab_cycle()
@@ -716,10 +718,10 @@ void TestMainWindow::lists_take_text_and_open_through_assistive_tools()
     QAccessibleActionInterface* actions = list->actionInterface();
     QCOMPARE(actions->actionNames().first(), QAccessibleActionInterface::showMenuAction());
     actions->doAction(QAccessibleActionInterface::showMenuAction());
-    QTRY_VERIFY(add->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(add->view()->isVisible(), state_timeout_ms);
     QVERIFY(list->state().expanded);
     actions->doAction(QAccessibleActionInterface::showMenuAction());
-    QTRY_VERIFY(!add->view()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!add->view()->isVisible(), state_timeout_ms);
     QVERIFY(list->state().collapsed);
 }
 

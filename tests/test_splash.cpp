@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace brolvent;
 using namespace brolvent::testing;
@@ -117,6 +118,9 @@ private Q_SLOTS:
 
 private:
     QPointer<QWidget> m_splash;
+    // The splash's timer, held from the start (init), and how the splash had set it.
+    QPointer<QTimer> m_timer;
+    TimerSetting m_timer_set;
 };
 
 void TestSplash::init()
@@ -125,8 +129,12 @@ void TestSplash::init()
     const QList<QWidget*> splashes = windows_named(QStringLiteral("frmSplash"));
     QCOMPARE(splashes.size(), 1);
     m_splash = splashes.first();
-    QVERIFY(QTest::qWaitForWindowExposed(m_splash));
-    QVERIFY(QTest::qWaitForWindowActive(m_splash));
+    // Held before any event is handled, so the splash cannot give way by itself while a
+    // test waits for it or looks at it, however slow the machine.
+    m_timer = child<QTimer>(m_splash, "Timer1");
+    m_timer_set = hold_timer(m_splash);
+    QVERIFY(QTest::qWaitForWindowExposed(m_splash, state_timeout_ms));
+    QVERIFY(QTest::qWaitForWindowActive(m_splash, state_timeout_ms));
     QVERIFY(windows_named(QStringLiteral("frmMain")).isEmpty());
 }
 
@@ -178,10 +186,18 @@ void TestSplash::every_look_reaches_its_control()
 
 void TestSplash::gives_way_after_three_seconds()
 {
-    QTest::qWait(2500);
+    // Read off the splash's own clock, its timer as the splash set it at the start, with the
+    // bounds a user sees: still there 2.5 s after it shows, gone within 2 s more.
+    QVERIFY(m_timer_set.active);
+    QVERIFY2(m_timer_set.interval_ms >= 2500 && m_timer_set.interval_ms <= 4500,
+        qPrintable(QStringLiteral("the splash gives way after %1 ms").arg(m_timer_set.interval_ms)));
     QVERIFY(windows_named(QStringLiteral("frmMain")).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(windows_named(QStringLiteral("frmMain")).size(), 1, 2000);
-    QTRY_VERIFY(m_splash.isNull());
+    // Its moment comes: the calculator takes its place, with nothing else done.
+    run_out(m_timer);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(windows_named(QStringLiteral("frmMain")).size(), 1, state_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(m_splash.isNull(), state_timeout_ms);
 }
 
 void TestSplash::clicks_data()
@@ -210,7 +226,7 @@ void TestSplash::clicks()
     QCoreApplication::processEvents();
     QCOMPARE(windows_named(QStringLiteral("frmMain")).size(), dismisses ? 1 : 0);
     if (dismisses)
-        QTRY_VERIFY(m_splash.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(m_splash.isNull(), state_timeout_ms);
     else
         QVERIFY(m_splash->isVisible());
 }
@@ -248,13 +264,17 @@ void TestSplash::keys()
 
 void TestSplash::only_one_way_out_runs()
 {
-    // A key, then a click before the splash is gone, then the timer's moment passes.
+    // A key, then a click before the splash is gone, then the timer's moment comes while the
+    // splash is still there to hear it.
     QTest::keyClick(m_splash, Qt::Key_Space);
     if (!m_splash.isNull())
         QTest::mouseClick(child(m_splash, "lblWarning"), Qt::LeftButton);
-    QTest::qWait(3500);
+    if (!m_timer.isNull())
+        run_out(m_timer);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(m_splash.isNull(), state_timeout_ms);
     QCOMPARE(windows_named(QStringLiteral("frmMain")).size(), 1);
-    QVERIFY(m_splash.isNull());
 }
 
 void TestSplash::dismissing_key_does_nothing_else_data()
@@ -284,7 +304,7 @@ void TestSplash::dismissing_key_does_nothing_else()
     }
     const QList<QWidget*> calculators = windows_named(QStringLiteral("frmMain"));
     QCOMPARE(calculators.size(), 1);
-    QTRY_VERIFY(m_splash.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(m_splash.isNull(), state_timeout_ms);
     const QPointer<FrmMain> calculator = qobject_cast<FrmMain*>(calculators.first());
     QVERIFY(calculator->lens_type().empty());
     QCOMPARE(focused_name(), QStringLiteral("cmdExit"));
@@ -297,7 +317,7 @@ void TestSplash::dismissing_key_does_nothing_else()
     deliver({QEvent::KeyRelease, Qt::Key_T, Qt::AltModifier, false, later + 100});
     QCOMPARE(calculator->lens_type(), lens_types()[0].code);
     deliver({QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, later + 1000});
-    QTRY_VERIFY(calculator.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(calculator.isNull(), state_timeout_ms);
 }
 
 void TestSplash::calculator_is_centred_with_its_frame()
@@ -307,7 +327,7 @@ void TestSplash::calculator_is_centred_with_its_frame()
     const QList<QWidget*> calculators = windows_named(QStringLiteral("frmMain"));
     QCOMPARE(calculators.size(), 1);
     QWidget* calculator = calculators.first();
-    QVERIFY(QTest::qWaitForWindowExposed(calculator));
+    QVERIFY(QTest::qWaitForWindowExposed(calculator, state_timeout_ms));
     const QRect frame = calculator->frameGeometry();
     QVERIFY2(frame.size() != calculator->size(), "the platform reports no frame");
     const QRect screen = calculator->screen()->availableGeometry();

@@ -23,9 +23,10 @@ import traceback
 import pyatspi
 from gi.repository import GLib
 
-# ASan builds start and answer slowly; every wait is bounded by these.
+# ASan builds and busy machines start and answer slowly; every wait is for a state, bounded
+# generously by these (a state reached sooner ends the wait at once).
 START_SECONDS = 60
-STEP_SECONDS = 15
+STEP_SECONDS = 60
 
 SELECTORS = {"T": "Tarnwick Office", "H": "Halvex Office"}
 SELECTOR_KEYS = {"Tarnwick Office": "Alt+T", "Halvex Office": "Alt+H"}

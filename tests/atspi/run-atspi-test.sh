@@ -49,12 +49,13 @@ if [ "${1:-}" = --on-session-bus ]; then
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
       org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
   }
-  for _ in $(seq 100); do
-    has_owner && break
+  # Polled by the clock, not by a count of tries: each try itself takes longer on a busy machine.
+  deadline=$((SECONDS + 60))
+  until has_owner; do
     kill -0 "$launcher_pid" 2>/dev/null || fail "at-spi-bus-launcher stopped (see $work_dir/bus-launcher.log)"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the AT-SPI bus did not come up within 60 s (see $work_dir/bus-launcher.log)"
     sleep 0.1
   done
-  has_owner || fail "the AT-SPI bus did not come up within 10 s (see $work_dir/bus-launcher.log)"
   status=0
   timeout -k 10 180 "$python" "$here/atspi_client.py" "$program" "$work_dir" "$case_file" || status=$?
   exit "$status"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A key held down on the splash, on a real X display with the server's own key
-# repeat: Return, then Space, each held 1.2 s (past the repeat delay) on the
-# splash of a fresh program. The calculator window must open and stay, and a
-# fresh press of the same key on its focused Exit must then end the program
-# with status 0.
+# repeat: Return, then Space, each held on the splash of a fresh program until the
+# calculator window that opens has heard two of its repeats (past the repeat
+# delay). The calculator must stay, and a fresh press of the same key on its
+# focused Exit must then end the program with status 0.
 #
 # Usage: held-key.sh <program> <work-dir>
 set -euo pipefail
@@ -17,9 +17,9 @@ fail() {
 program=$1
 work_dir=$2
 [ -x "$program" ] || fail "$program is not built"
-for tool in Xvfb xdotool xwininfo timeout; do
+for tool in Xvfb xdotool xwininfo xev import convert timeout; do
   command -v "$tool" >/dev/null ||
-    fail "$tool not found (Debian: xvfb xdotool x11-utils; make test-deps installs them)"
+    fail "$tool not found (Debian: xvfb xdotool x11-utils imagemagick; make test-deps installs them)"
 done
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/private-display.sh
@@ -46,8 +46,13 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/system-leaks.supp"
 fi
 
-calculator() {
-  xdotool search --onlyvisible --name '^Brolvent  V2\.0' 2>/dev/null | head -n 1
+# Fails, with its status, if the program has ended.
+check_running() { # <what happened>
+  kill -0 "$program_pid" 2>/dev/null && return
+  status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  fail "the program ended (status $status) after $1"
 }
 
 for key in Return space; do
@@ -60,21 +65,27 @@ for key in Return space; do
   # The pointer rests on the splash, and so on the calculator that opens over it.
   xdotool mousemove --window "$splash" 250 20
   xdotool keydown "$key"
-  sleep 1.2
-  xdotool keyup "$key"
-  sleep 0.5
-  kill -0 "$program_pid" 2>/dev/null || {
-    status=0
-    wait "$program_pid" || status=$?
-    program_pid=""
-    fail "the program ended (status $status) after $key was held on the splash"
+  main=$(find_window '^Brolvent  V2\.0' 30)
+  [ -n "$main" ] || { xdotool keyup "$key"; fail "no calculator window while $key was held on the splash"; }
+  # Held, however slow the machine, until the repeats reach the calculator itself.
+  hear_presses "$main" 2 60 "$work_dir/heard-$key.log" || {
+    xdotool keyup "$key"
+    check_running "$key was held on the splash"
+    fail "the calculator heard no repeats of $key within 60 s (see $work_dir/heard-$key.log)"
   }
-  [ -n "$(calculator)" ] || fail "no calculator window after $key was held on the splash"
+  xdotool keyup "$key"
+  # A click on the first lens type's selector, after the key: once its blue shows, the
+  # program has handled the key's every repeat and its release.
+  xdotool mousemove --window "$main" 158 62 click 1
+  shoot_showing 60 "$main" "$work_dir/after-$key.png" 214x50+50+36 'rgb(0,0,255)' || {
+    check_running "$key was held on the splash"
+    fail "the calculator did not show the first lens type chosen within 60 s (see $work_dir/after-$key.png)"
+  }
   [ -z "$(find_splash 1)" ] || fail "the splash is still shown after $key was held"
 
   echo "- a fresh $key presses Exit"
   xdotool key "$key"
-  timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 10 s of a fresh $key on Exit"
+  timeout 60 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 60 s of a fresh $key on Exit"
   status=0
   wait "$program_pid" || status=$?
   program_pid=""

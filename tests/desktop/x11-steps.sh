@@ -38,16 +38,58 @@ shoot() { # <window id> <file>
 
 # Bounding box of the pixels of one colour inside a region of a PNG: WxH+X+Y, or nothing.
 bbox() { # <png> <region> <colour>
-  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -trim -format '%wx%h%X%Y' info: 2>/dev/null
+  local box
+  box=$(convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -trim -format '%wx%h%X%Y' info: 2>/dev/null) || true
+  # What -trim leaves of a region with none of the colour.
+  [ "$box" = 1x1-1-1 ] || printf '%s\n' "$box"
+}
+
+# Polls until the command succeeds, for at most the given seconds; false if it never does.
+wait_until() { # <seconds> <command...>
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Takes shots of the window into the file until the colour shows within the region, for at
+# most the given seconds; false if it never shows or the program ($program_pid) ends first.
+# The program handles what it is sent in order: once the colour a step brings is drawn,
+# every step sent before it has been handled too, however slow the machine.
+shoot_showing() { # <seconds> <window id> <file> <region> <colour>
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$program_pid" 2>/dev/null; do
+    import -window "$2" "$3" 2>/dev/null && [ -n "$(bbox "$3" "$4" "$5")" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the window has heard the given number of key presses, for at most the given
+# seconds: with a key held since before the window opened, those are the keyboard's own
+# repeats (X's auto-repeat), which reach it only past the repeat delay. Their log in <file>.
+hear_presses() { # <window id> <count> <seconds> <file>
+  xev -id "$1" -event keyboard >"$4" 2>&1 &
+  local xev_pid=$! status=0
+  wait_until "$3" _heard "$2" "$4" || status=$?
+  kill "$xev_pid" 2>/dev/null || true
+  wait "$xev_pid" 2>/dev/null || true
+  return $status
+}
+_heard() { # <count> <file>
+  [ "$(grep -c '^KeyPress event' "$2")" -ge "$1" ]
 }
 
 # Replaces the text of the list under (x, y) by typing. Keys go through the X
-# test extension to the window under the pointer, as a keyboard's do.
+# test extension to the window under the pointer, as a keyboard's do, and the
+# program takes them in order after the click.
 type_into() { # <window id> <x> <y> <text>
   click "$1" "$2" "$3"
   xdotool key ctrl+a BackSpace
   xdotool type --delay 60 -- "$4"
-  sleep 0.3
 }
 
 # Sets the script's exit to stop, in order: the program in $program_pid, each step named

@@ -21,6 +21,12 @@ CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
 READY_MARK = 'brolvent-ready'
 SOFTWARE_PAGE = 'https://www.quillmark.example/software'
+# The longest a step waits for a state the page reaches by itself (its module compiled, a
+# result shown, a tab opened): generous, as a busy machine may be slow; a state reached
+# sooner ends the wait at once.
+STATE_SECONDS = 60
+# The tests' clock for the page (Browser.hold_clock), kept beside the tests: the site never carries it.
+HELD_CLOCK = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'held_clock.js')
 
 # What a static host sends for each kind of file the site holds; the page's module,
 # worker and WebAssembly are refused under any other type.
@@ -115,6 +121,12 @@ class Browser:
         self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
             'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
 
+    def hold_clock(self):
+        """From the next page loaded in this tab on, the page's timers wait for Page.advance_clock:
+        the splash stays and the advertisement keeps its picture however long a test takes."""
+        with open(HELD_CLOCK, encoding='utf-8') as source:
+            self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': source.read()})
+
     def quit(self):
         try:
             self.driver.quit()
@@ -126,7 +138,7 @@ class Browser:
                 if entry['level'] == 'SEVERE']
 
 
-def wait_for(driver, condition, what, seconds=10):
+def wait_for(driver, condition, what, seconds=STATE_SECONDS):
     """Waits until `condition(driver)` is true and returns its value; fails naming `what`."""
     try:
         return WebDriverWait(driver, seconds, poll_frequency=0.05).until(condition)
@@ -154,10 +166,10 @@ class Page:
         self.driver.get(self.url)
         self.wait_ready()
 
-    def wait_ready(self, seconds=15):
+    def wait_ready(self):
         wait_for(self.driver, lambda d: d.execute_script(
             'return performance.getEntriesByName(arguments[0]).length > 0', READY_MARK),
-            f'the page\'s "{READY_MARK}" mark', seconds)
+            f'the page\'s "{READY_MARK}" mark')
         wait_for(self.driver, lambda _: self.shown('frmSplash'), 'the splash')
 
     def start(self):
@@ -166,9 +178,25 @@ class Page:
         self.keys('x')
         self.wait_calculator()
 
-    def wait_calculator(self, seconds=5):
+    def wait_calculator(self):
         wait_for(self.driver, lambda _: self.shown('frmMain') and not self.shown('frmSplash'),
-                 'the calculator in place of the splash', seconds)
+                 'the calculator in place of the splash')
+
+    # The page's clock, where the browser holds it (Browser.hold_clock).
+
+    def advance_clock(self, ms):
+        """Moves the page's held clock on by `ms`, running the timers that fall due; returns its time."""
+        return self.driver.execute_script('return brolventTestClock.advance(arguments[0])', ms)
+
+    def clock(self):
+        return self.driver.execute_script('return brolventTestClock.now()')
+
+    def settle(self):
+        """Returns once the page has handled everything sent to it so far and drawn it: its
+        event loop has come round to a second animation frame since."""
+        self.driver.execute_async_script(
+            'const done = arguments[arguments.length - 1];'
+            'requestAnimationFrame(() => requestAnimationFrame(() => done()))')
 
     # Reading the page.
 

@@ -43,7 +43,6 @@ stop_on_exit
 # Clicks at client coordinates (pixels) of a window.
 click() { # <window id> <x> <y>
   xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
 }
 
 echo "- the page, in headless Chromium"
@@ -62,10 +61,11 @@ xdotool key space
 main=$(find_window '^Brolvent  V2\.0' 30)
 [ -n "$main" ] || fail "no calculator window after a key on the splash"
 [ "$(window_size "$main")" = 614x554 ] || fail "the calculator's client area is $(window_size "$main"), not 614x554"
-# The pointer leaves the window, as the page's shots have none over it.
+# The pointer leaves the window, as the page's shots have none over it. The shot once the
+# calculator has drawn its prompt.
 xdotool mousemove 1270 1010
-sleep 0.5
-shoot "$main" "$work_dir/linux-start.png"
+shoot_showing 60 "$main" "$work_dir/linux-start.png" 604x120+0+120 'rgb(255,255,0)' ||
+  fail "the calculator did not draw its prompt within 60 s (see $work_dir/program.log)"
 # The centres of lblTOffice, cboAdd, cboRSph, cboLSph and Command1(1): table twips / 15.
 click "$main" 158 62
 type_into "$main" 530 214 1.50
@@ -73,8 +73,9 @@ type_into "$main" 160 211 -2.00
 type_into "$main" 360 211 1.25
 click "$main" 171 295
 xdotool mousemove 1270 1010
-sleep 0.5
-shoot "$main" "$work_dir/linux-result.png"
+# The shot once the press has been handled: the results' white text on their blue labels.
+shoot_showing 60 "$main" "$work_dir/linux-result.png" 440x60+190+390 'rgb(255,255,255)' ||
+  fail "the calculator showed no results within 60 s (see $work_dir/program.log)"
 stop_program
 stop_private_display
 

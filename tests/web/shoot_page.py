@@ -2,7 +2,6 @@
 (#frmMain, 614 x 554): at start, and after the typical use compare-desktop.sh does on
 the Linux program. Usage: shoot_page.py <site-dir> <start.png> <result.png>"""
 import sys
-import time
 
 from browser import Browser, Page, SiteServer, wait_for
 
@@ -13,6 +12,8 @@ def main():
     site, start_png, result_png = sys.argv[1:]
     server = SiteServer(site)
     browser = Browser(1280, 1024)
+    # The splash waits for the key, and the advertisement keeps its first picture, however slow the machine.
+    browser.hold_clock()
     try:
         page = Page(browser, server.url)
         page.start()
@@ -29,7 +30,7 @@ def main():
         wait_for(page.driver, lambda _: page.results() == ['-1.25', '-0.50', '+2.75'],
                  f'the results of the typical use; shown {page.results()}')
         # The results are painted before the shot.
-        time.sleep(0.2)
+        page.settle()
         window.screenshot(result_png)
     finally:
         browser.quit()

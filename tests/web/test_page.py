@@ -9,7 +9,6 @@ Run a group as CTest does, from this folder:
 import itertools
 import json
 import os
-import time
 import unittest
 
 from selenium.webdriver.common.keys import Keys
@@ -37,13 +36,15 @@ def tearDownModule():
 
 
 class PageTest(unittest.TestCase):
-    """One browser for every test of a group; each test opens the page afresh."""
+    """One browser for every test of a group; each test opens the page afresh. The page's
+    clock is held: its splash and its advertisement wait for the test, not for time."""
 
     viewport = (1024, 768)
 
     @classmethod
     def setUpClass(cls):
         cls.browser = Browser(*cls.viewport)
+        cls.browser.hold_clock()
         cls.page = Page(cls.browser, server.url)
 
     @classmethod
@@ -62,7 +63,7 @@ class PageTest(unittest.TestCase):
     def assertResults(self, expected, what=''):
         page = self.page
         wait_for(page.driver, lambda _: page.results() == expected,
-                 f'the results {expected} {what}; shown: {page.results()}', 3)
+                 f'the results {expected} {what}; shown: {page.results()}')
 
 
 # The typical uses and range-button states the desktop program's tests check too, from
@@ -156,35 +157,18 @@ class Typical(PageTest):
 
 
 class Splash(PageTest):
-    # Notes, in the page's own clock, when the splash is hidden: the moment does not depend
-    # on how quickly the test looks.
-    WATCH_SPLASH = """
-document.addEventListener('DOMContentLoaded', () => {
-  const splash = document.getElementById('frmSplash');
-  new MutationObserver(() => {
-    if (splash.hidden && window.splashGoneAt === undefined) window.splashGoneAt = performance.now();
-  }).observe(splash, {attributes: true, attributeFilter: ['hidden']});
-});
-"""
-
     def test_gives_way_after_three_seconds(self):
-        page = self.page
-        driver = page.driver
-        watch = driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': self.WATCH_SPLASH})
-        try:
-            # Not page.load(): on a slow machine the splash may be gone before it returns.
-            driver.get(page.url)
-            gone_at = wait_for(driver, lambda d: d.execute_script('return window.splashGoneAt'),
-                               'the splash to give way by itself', 10)
-            page.wait_calculator(seconds=1)
-        finally:
-            driver.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument', {'identifier': watch['identifier']})
-        shown_at = driver.execute_script(
-            'const p = performance.getEntriesByName("first-contentful-paint"); return p.length ? p[0].startTime : 0')
-        # The desktop test's bounds (test_splash: gives_way_after_three_seconds): still there
+        # The desktop test's bounds (test_splash: gives_way_after_three_seconds), on the page's
+        # own clock, which stands still while the page loads and the test looks: still there
         # 2.5 s after it shows, gone within 2 s more.
-        self.assertGreaterEqual(gone_at - shown_at, 2500, f'shown at {shown_at:.0f} ms, gone at {gone_at:.0f} ms')
-        self.assertLessEqual(gone_at - shown_at, 4500, f'shown at {shown_at:.0f} ms, gone at {gone_at:.0f} ms')
+        page = self.page
+        page.load()
+        page.advance_clock(2500)
+        page.settle()
+        self.assertTrue(page.shown('frmSplash'), 'the splash is gone 2.5 s after it showed')
+        self.assertFalse(page.shown('frmMain'))
+        page.advance_clock(2000)
+        page.wait_calculator()
 
     def test_clicks_dismiss(self):
         # test_splash: clicks; the frame, the logo and the texts on it.
@@ -192,7 +176,7 @@ document.addEventListener('DOMContentLoaded', () => {
             with self.subTest(target):
                 self.page.load()
                 self.page.click(target)
-                self.page.wait_calculator(seconds=1)
+                self.page.wait_calculator()
 
     def test_keys(self):
         # Keys that produce a character dismiss; arrows and modifiers alone do not.
@@ -206,14 +190,14 @@ document.addEventListener('DOMContentLoaded', () => {
                 page.load()
                 page.keys(key)
                 if dismisses:
-                    page.wait_calculator(seconds=1)
+                    page.wait_calculator()
                     # The dismissing key does nothing else: Enter and Space would press the
                     # focused Exit and bring the splash back.
-                    time.sleep(0.3)
+                    page.settle()
                     self.assertTrue(page.shown('frmMain'))
                     self.assertFalse(page.shown('frmSplash'))
                 else:
-                    time.sleep(0.3)
+                    page.settle()
                     self.assertTrue(page.shown('frmSplash'), f'{name} dismissed the splash')
                     self.assertFalse(page.shown('frmMain'))
 
@@ -381,6 +365,30 @@ class Advert(PageTest):
                 # The calculator stays as it was.
                 self.assertTrue(page.shown('frmMain'))
 
+    def test_rotates_every_five_seconds(self):
+        # test_advert: shows_the_logo_until_the_first_tick, ticks_rotate_and_centre_the_pictures;
+        # on the page's own clock, within 0.5 s of each 5 s.
+        page = self.page
+        page.start()
+        driver = page.driver
+
+        def picture():
+            return driver.execute_script('return document.getElementById("Image1").getAttribute("src")')
+
+        def run_clock_to(ms):
+            page.advance_clock(ms - page.clock())
+
+        start = page.clock()
+        shown = [picture()]
+        self.assertEqual(shown[0], 'ad3.svg', 'the logo first')
+        for tick in range(1, 5):
+            run_clock_to(start + 5000 * tick - 500)
+            self.assertEqual(picture(), shown[-1], f'a new picture before tick {tick}\'s 5 s')
+            run_clock_to(start + 5000 * tick + 500)
+            shown.append(picture())
+            self.assertNotEqual(shown[-1], shown[-2], f'no tick {tick} within 0.5 s of its 5 s')
+        self.assertEqual(shown, ['ad3.svg', 'ad1.svg', 'ad2.svg', 'ad0.svg', 'ad1.svg'])
+
     def test_panel_is_a_focusable_link(self):
         page = self.page
         page.start()
@@ -437,11 +445,12 @@ class Offline(unittest.TestCase):
         own_server = SiteServer(setting('BROLVENT_SITE'))
         browser = Browser()
         try:
+            browser.hold_clock()
             page = Page(browser, own_server.url)
             driver = browser.driver
             page.load()
             wait_for(driver, lambda d: d.execute_script('return navigator.serviceWorker.controller !== null'),
-                     'a service worker controlling the page', 15)
+                     'a service worker controlling the page')
             # Everything the worker keeps is fetched once it is installed.
             wait_for(driver, lambda d: d.execute_async_script(
                 'navigator.serviceWorker.ready.then(r => arguments[0](r.active !== null && '
@@ -473,24 +482,28 @@ def layout_places():
             for window, table in data.items()}
 
 
-# An element's offsets relative to its container (the window, or Frame1, Picture1,
-# frameResults, picAD), and its box on screen relative to the container's box; null for
-# no such element, {hidden: true} for one not rendered.
+# For each element id given, its offsets relative to its container (the window, or Frame1,
+# Picture1, frameResults, picAD), and its box on screen relative to the container's box; null
+# for no such element, {hidden: true} for one not rendered. All in one call, so that every
+# control is measured in the same state of the page.
 MEASURE = '''
-const e = document.getElementById(arguments[0]);
-if (e === null) return null;
-if (e.getClientRects().length === 0) return {hidden: true};
-const holder = e.parentElement.closest("[data-name], .window");
-let left = 0, top = 0, n = e;
-while (n !== null && n !== holder) {
-  left += n.offsetLeft; top += n.offsetTop;
-  n = n.offsetParent;
-}
-if (n !== holder) return {holder: null};
-const r = e.getBoundingClientRect(), h = holder.getBoundingClientRect();
-return {holder: holder.dataset.name || holder.id, left: left, top: top, width: e.offsetWidth,
-        height: e.offsetHeight, box: [r.left - h.left - holder.clientLeft * h.width / holder.offsetWidth,
-        r.top - h.top - holder.clientTop * h.height / holder.offsetHeight, r.width, r.height]};
+const measure = id => {
+  const e = document.getElementById(id);
+  if (e === null) return null;
+  if (e.getClientRects().length === 0) return {hidden: true};
+  const holder = e.parentElement.closest("[data-name], .window");
+  let left = 0, top = 0, n = e;
+  while (n !== null && n !== holder) {
+    left += n.offsetLeft; top += n.offsetTop;
+    n = n.offsetParent;
+  }
+  if (n !== holder) return {holder: null};
+  const r = e.getBoundingClientRect(), h = holder.getBoundingClientRect();
+  return {holder: holder.dataset.name || holder.id, left: left, top: top, width: e.offsetWidth,
+          height: e.offsetHeight, box: [r.left - h.left - holder.clientLeft * h.width / holder.offsetWidth,
+          r.top - h.top - holder.clientTop * h.height / holder.offsetHeight, r.width, r.height]};
+};
+return arguments[0].map(measure);
 '''
 
 
@@ -504,8 +517,8 @@ class Layout(PageTest):
         """Every place's box, in table pixels, against the table; returns the controls seen."""
         page = self.page
         seen = set()
-        for name, want in places.items():
-            got = page.driver.execute_script(MEASURE, element_id(name))
+        measured = page.driver.execute_script(MEASURE, [element_id(name) for name in places])
+        for (name, want), got in zip(places.items(), measured):
             if name.startswith('imgAD('):
                 # The stored pictures lie beyond the window's right edge on the desktop: the
                 # page keeps them as files and shows them in Image1 alone.

@@ -103,10 +103,11 @@ template <typename Function> void bind(HMODULE module, const char* name, Functio
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-// Every wait is bounded: a call that Wine never answers must not hold the test.
-constexpr DWORD call_limit_ms = 10000;
+// Every wait is bounded: a call that Wine never answers must not hold the test. The bounds
+// are generous, as a busy machine answers slowly; a wait whose state comes sooner ends then.
+constexpr DWORD call_limit_ms = 30000;
 constexpr DWORD start_limit_ms = 60000;
-constexpr DWORD step_limit_ms = 15000;
+constexpr DWORD step_limit_ms = 60000;
 
 std::string narrow(const std::wstring& text)
 {
@@ -534,11 +535,11 @@ RECT bounds(const Element& element)
     return rect;
 }
 
+// Queues the input; the program takes it in order, after whatever was sent before.
 void send(std::vector<INPUT> inputs)
 {
     if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
         fail("SendInput did not take all input");
-    Sleep(300);
 }
 
 INPUT key(WORD virtual_key, WORD character, bool up)
@@ -551,17 +552,24 @@ INPUT key(WORD virtual_key, WORD character, bool up)
     return input;
 }
 
-// A click in the middle of the place the element reports.
+// A click in the middle of the place the element reports. The pointer's move is queued with
+// the click, so that the click lands there even when earlier input is still being handled.
 void click(const Element& element)
 {
     const RECT rect = bounds(element);
-    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     INPUT down{};
     down.type = INPUT_MOUSE;
     down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     INPUT up = down;
     up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    send({down, up});
+    send({move, down, up});
 }
 
 // Replaces the text of an Edit: a click into it, Ctrl+A, then the characters.
@@ -796,7 +804,8 @@ int main(int argc, char** argv)
 
     act(find(shown, button_type, L"Exit"), UIA_InvokePatternId);
     if (!wait_until([&] { return !IsWindow(hwnd); }, step_limit_ms))
-        fail("the calculator window is still there 15 s after Exit");
+        fail(
+            "the calculator window is still there " + std::to_string(step_limit_ms / 1000) + " s after Exit");
     ok("Exit closed the calculator window");
     finish(0);
 }

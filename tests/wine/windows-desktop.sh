@@ -25,7 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$WINEPREFIX"
 unset QT_QPA_PLATFORM
 
-for tool in xdotool xwininfo import convert compare tesseract; do
+for tool in xdotool xwininfo xev import convert compare tesseract pgrep; do
   command -v "$tool" >/dev/null ||
     { echo "error: $tool not found (Debian: xvfb xdotool x11-utils imagemagick tesseract-ocr; make test-deps installs them)" >&2; exit 1; }
 done
@@ -83,7 +83,6 @@ shortcut_count() {
 # Clicks at client coordinates (pixels) of a window.
 click() { # <window id> <x> <y>
   xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
 }
 # A key press on the splash, with the pointer resting on it.
 dismiss_splash() { # <splash id>
@@ -102,14 +101,42 @@ check_centred() { # <what> <x> <y> <width> <height>
     fail "$1 ($4 x $5 at $2,$3) is not centred on the 1280 x 1024 screen"
   fi
 }
-# Waits until the program has stayed running for a second; fails if it ends.
-still_running() { # <what happened>
-  sleep 1
+# Fails, with its status, if the program has ended.
+check_running() { # <what happened>
   kill -0 "$program_pid" 2>/dev/null && return
   status=0
   wait "$program_pid" || status=$?
   program_pid=""
   fail "the program ended (status $status) after $1"
+}
+# Chooses the first lens type with a click and waits for its selector's blue: once it
+# is drawn, the program has handled everything sent before the click, and is still
+# running after it.
+mark_handled() { # <window id> <shot> <what came before>
+  click "$1" 158 62
+  shoot_showing 60 "$1" "$2" 214x50+50+36 'rgb(0,0,255)' || {
+    check_running "$3"
+    fail "the first lens type did not show as chosen within 60 s of its click (see $2)"
+  }
+}
+# Whether a start of the browser is still on its way in this prefix: Wine's browser
+# launcher, or the stand-in that writes the record.
+browser_starting() {
+  local pid
+  for pid in $(pgrep -f 'winebrowser|record-address' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+browser_idle() {
+  ! browser_starting
+}
+splash_gone() {
+  [ -z "$(find_splash 1)" ]
+}
+# Whether the browser's record holds at least one address.
+browser_asked() {
+  [ -s "$browser_record" ]
 }
 # The number shown in a result label, read off the screenshot.
 read_label() { # <png> <WxH+X+Y> <name>
@@ -118,15 +145,19 @@ read_label() { # <png> <WxH+X+Y> <name>
 }
 
 # The typical use, the same on both programs: the first lens type, ADD 1.50,
-# RE -2.00, LE 1.25, then "4.00 m". Client coordinates are the window's
-# twips / 15 (the centres of lblTOffice, cboAdd, cboRSph, cboLSph, Command1(1)).
-typical_use() { # <window id>
-  click "$1" 158 62
+# RE -2.00, LE 1.25, then "4.00 m", and its shot once the results' white text is
+# drawn. Client coordinates are the window's twips / 15 (the centres of lblTOffice,
+# cboAdd, cboRSph, cboLSph, Command1(1)).
+typical_use() { # <window id> <shot prefix> <what came before>
+  mark_handled "$1" "$2-chosen.png" "$3"
   type_into "$1" 530 214 1.50
   type_into "$1" 160 211 -2.00
   type_into "$1" 360 211 1.25
   click "$1" 171 295
-  sleep 0.5
+  shoot_showing 60 "$1" "$2-result.png" 440x60+190+390 'rgb(255,255,255)' || {
+    check_running "the typical use"
+    fail "no results shown within 60 s of the range's click (see $2-result.png)"
+  }
 }
 # Result labels (lblReadingR, lblReadingL, lblShift) in client pixels.
 reading_r=121x30+200+405
@@ -169,15 +200,13 @@ dismiss_splash "$splash"
 main=$(find_window '^Brolvent  V2\.0 Build  20 Mar 2017' 30)
 [ -n "$main" ] || fail "no calculator window after a key press on the splash"
 [ "$(window_size "$main")" = 614x554 ] || fail "calculator client area is $(window_size "$main"), not 614x554"
-sleep 0.5
-for _ in $(seq 1 50); do
-  [ -z "$(find_splash 1)" ] && break
-  sleep 0.2
-done
-[ -z "$(find_splash 1)" ] || fail "the splash is still shown"
-still_running "a Space tapped on the splash"
-[ -n "$(find_window '^Brolvent  V2\.0' 1)" ] || fail "the calculator closed after a Space tapped on the splash"
-shoot "$main" "$shots/windows-start.png"
+wait_until 60 splash_gone || fail "the splash is still shown"
+# The shot once the calculator has drawn its prompt; the typical use below then shows
+# that the Space's release did nothing more.
+shoot_showing 60 "$main" "$shots/windows-start.png" 604x120+0+120 'rgb(255,255,0)' || {
+  check_running "a Space tapped on the splash"
+  fail "the calculator did not draw its prompt within 60 s"
+}
 
 begin "the calculator's frame is fixed, and the window centred with it"
 probe=$(timeout -k 5 60 "$wine" "$window_probe" 'Brolvent  V2.0' 2>&1 | tr -d '\r') || fail "window_probe: $probe"
@@ -189,8 +218,7 @@ check_centred "the calculator window with its frame" "${BASH_REMATCH[2]}" "${BAS
   $((BASH_REMATCH[4] - BASH_REMATCH[2])) $((BASH_REMATCH[5] - BASH_REMATCH[3]))
 
 begin "a typical use shows the three results"
-typical_use "$main"
-shoot "$main" "$shots/windows-result.png"
+typical_use "$main" "$shots/windows" "a Space tapped on the splash"
 shift=$(read_label "$shots/windows-result.png" "$shift_label" windows-shift)
 right=$(read_label "$shots/windows-result.png" "$reading_r" windows-right)
 left=$(read_label "$shots/windows-result.png" "$reading_l" windows-left)
@@ -201,23 +229,29 @@ echo "  read: shift $shift, right $right, left $left"
 begin "a click on the advertisement opens the software page"
 rm -f "$browser_record"
 click "$main" 92 427
-timeout 30 bash -c 'until [ -s "$1" ]; do sleep 0.2; done' _ "$browser_record" || fail "the browser was not asked to open anything"
+wait_until 60 browser_asked || fail "the browser was not asked to open anything within 60 s"
 [ "$(cat "$browser_record")" = "https://www.quillmark.example/software" ] ||
   fail "the browser was asked to open $(cat "$browser_record")"
 
 begin "a double-click on the advertisement opens the software page once"
+wait_until 60 browser_idle || fail "the browser's last start did not end within 60 s"
 rm -f "$browser_record"
 xdotool mousemove --window "$main" 92 427 click --repeat 2 --delay 100 1
-timeout 30 bash -c 'until [ -s "$1" ]; do sleep 0.2; done' _ "$browser_record" || fail "the browser was not asked to open anything"
-# Time for a second start of the browser to show in its record.
-sleep 5
+# The second lens type chosen after it: once its green is drawn, the program has handled
+# both clicks and begun every browser start they asked for; the record is whole once
+# those have ended.
+click "$main" 439 62
+shoot_showing 60 "$main" "$shots/windows-after-double.png" 214x50+331+36 'rgb(0,192,0)' ||
+  fail "the second lens type did not show as chosen within 60 s (see $shots/windows-after-double.png)"
+wait_until 60 browser_asked || fail "the browser was not asked to open anything within 60 s"
+wait_until 60 browser_idle || fail "a start of the browser did not end within 60 s"
 [ "$(cat "$browser_record")" = "https://www.quillmark.example/software" ] ||
   fail "the browser was asked to open: $(tr '\n' ' ' <"$browser_record")"
 
 begin "Exit ends the program with status 0"
 click "$main" 534 482
 status=0
-timeout 30 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 30 s of Exit"
+timeout 60 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 60 s of Exit"
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
@@ -230,18 +264,28 @@ splash=$(find_splash 60)
 xdotool mousemove --window "$splash" 250 20
 xdotool keydown Return
 main=$(find_window '^Brolvent  V2\.0' 30)
+[ -n "$main" ] || { xdotool keyup Return; fail "no calculator window after Return was pressed on the splash"; }
 # Under Wine the repeats of a key held since the splash begin to reach the
-# calculator only 2.5 to 4 s after it shows: the key stays down well past that.
-sleep 5
+# calculator only 2.5 to 4 s after it shows: the key stays down, once the calculator
+# is drawn, for 125 of the X server's repeats (5 s at its 25 a second), counted as
+# the window hears them, so a slow server holds it longer.
+shoot_showing 60 "$main" "$shots/windows-held.png" 604x120+0+120 'rgb(255,255,0)' || {
+  xdotool keyup Return
+  check_running "Return was held on the splash"
+  fail "the calculator did not draw its prompt within 60 s"
+}
+hear_presses "$main" 125 120 "$shots/held-return.log" || {
+  xdotool keyup Return
+  check_running "Return was held on the splash"
+  fail "the calculator heard fewer than 125 repeats of Return within 120 s (see $shots/held-return.log)"
+}
 xdotool keyup Return
-[ -n "$main" ] || fail "no calculator window after Return was pressed on the splash"
-still_running "Return was held on the splash"
-[ -n "$(find_window '^Brolvent  V2\.0' 1)" ] || fail "the calculator closed after Return was held on the splash"
+mark_handled "$main" "$shots/windows-after-held.png" "Return was held on the splash"
 
 begin "a fresh Return then presses the focused Exit"
 xdotool key Return
 status=0
-timeout 30 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 30 s of Return on Exit"
+timeout 60 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 60 s of Return on Exit"
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
@@ -254,10 +298,9 @@ linux_splash=$(find_splash 30)
 dismiss_splash "$linux_splash"
 linux_main=$(find_window '^Brolvent  V2\.0 Build  20 Mar 2017' 30)
 [ -n "$linux_main" ] || fail "the Linux program showed no calculator window"
-sleep 0.5
-shoot "$linux_main" "$shots/linux-start.png"
-typical_use "$linux_main"
-shoot "$linux_main" "$shots/linux-result.png"
+shoot_showing 60 "$linux_main" "$shots/linux-start.png" 604x120+0+120 'rgb(255,255,0)' ||
+  fail "the Linux calculator did not draw its prompt within 60 s"
+typical_use "$linux_main" "$shots/linux" "a Space tapped on the Linux splash"
 stop_program
 for entry in "${regions[@]}"; do
   IFS='|' read -r name region colour shot <<<"$entry"

@@ -109,7 +109,18 @@ visible_sizes() {
 # Clicks at logical client coordinates of a window.
 click() { # <window id> <x> <y>
   xdotool mousemove --window "$1" "$(dev "$2")" "$(dev "$3")" click 1
-  sleep 0.3
+}
+# Whether the window is gone from the screen.
+not_viewable() { # <window id>
+  ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
+# Fails, with its status, if the program has ended.
+check_running() { # <what happened>
+  kill -0 "$program_pid" 2>/dev/null && return
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  fail "the program ended (status $status) after $1"
 }
 
 # --- Reading the screen.
@@ -341,9 +352,9 @@ run_scale() { # <dpi>
   local splash
   splash=$(find_sized 500x280 60)
   [ -n "$splash" ] || fail "no splash of $(dev 500) x $(dev 280) within 60 s; visible windows: $(visible_sizes)"
-  # It goes by itself after 3 s: the shot is taken once it has drawn.
-  sleep 0.3
-  shoot "$splash" "$dir/splash.png"
+  # It goes by itself after 3 s: the shot is taken as soon as it has drawn its logo.
+  shoot_showing 60 "$splash" "$dir/splash.png" "$(dev_rect 302x45+94+102)" 'rgb(15,139,141)' ||
+    fail "the splash did not draw its logo (see $dir/splash.png)"
   echo "  splash $(window_size "$splash")"
 
   begin "$percent %: a key brings the calculator at $(dev 614) x $(dev 554)"
@@ -355,14 +366,13 @@ run_scale() { # <dpi>
   size_fits "$(window_size "$main")" 614x554 ||
     fail "calculator client area is $(window_size "$main"), not $(dev 614)x$(dev 554)"
   echo "  calculator $(window_size "$main")"
-  # The screen holds what is on top: the shot waits for the splash to go.
-  for _ in $(seq 1 50); do
-    xwininfo -id "$splash" 2>/dev/null | grep -q IsViewable || break
-    sleep 0.2
-  done
-  ! xwininfo -id "$splash" 2>/dev/null | grep -q IsViewable || fail "the splash is still shown"
-  sleep 0.5
-  shoot "$main" "$dir/start.png"
+  # The screen holds what is on top: the shot waits for the splash to go, and for the
+  # calculator's prompt.
+  wait_until 60 not_viewable "$splash" || fail "the splash is still shown"
+  shoot_showing 60 "$main" "$dir/start.png" "$(dev_rect 604x120+0+120)" 'rgb(255,255,0)' || {
+    check_running "a key on the splash"
+    fail "the calculator did not draw its prompt within 60 s (see $dir/start.png)"
+  }
 
   begin "$percent %: a typical use shows the three results"
   # The centres of lblTOffice, cboAdd, cboRSph, cboLSph and Command1(1), as in
@@ -372,8 +382,11 @@ run_scale() { # <dpi>
   type_into "$main" 160 211 -2.00
   type_into "$main" 360 211 1.25
   click "$main" 171 295
-  sleep 0.5
-  shoot "$main" "$dir/result.png"
+  # The shot once the press has been handled: the results' white text on their blue labels.
+  shoot_showing 60 "$main" "$dir/result.png" "$(dev_rect 440x60+190+390)" 'rgb(255,255,255)' || {
+    check_running "the typical use"
+    fail "no results shown within 60 s of the range's click (see $dir/result.png)"
+  }
   local entry name region expected names=() got=""
   local crops=()
   for entry in "${results[@]}"; do
@@ -392,7 +405,7 @@ run_scale() { # <dpi>
 
   begin "$percent %: Exit ends the program with status 0"
   click "$main" 534 482
-  timeout 30 tail --pid="$program_pid" -s 0.1 -f /dev/null || fail "the program did not end within 30 s of Exit"
+  timeout 60 tail --pid="$program_pid" -s 0.1 -f /dev/null || fail "the program did not end within 60 s of Exit"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=""

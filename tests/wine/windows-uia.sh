@@ -67,8 +67,8 @@ native_windows() { # on|off
 # Runs the client; its status. On a failure the screen is kept as failure.png.
 run_client() { # tree|windows
   local status=0
-  timeout -k 5 60 "$wine" "$client" "$1" || status=$?
-  [ $status -eq 124 ] && echo "FAIL: the client did not finish within 60 s" >&2
+  timeout -k 5 300 "$wine" "$client" "$1" || status=$?
+  [ $status -eq 124 ] && echo "FAIL: the client did not finish within 300 s" >&2
   if [ $status -ne 0 ] && [ $status -ne 3 ] && command -v import >/dev/null; then
     import -window root "$work_dir/failure.png" 2>/dev/null && echo "The screen then: $work_dir/failure.png" >&2
   fi
@@ -78,8 +78,8 @@ run_client() { # tree|windows
 # The client pressed Exit: the program ends by itself, with status 0.
 check_exit() {
   local status=0
-  timeout 15 tail --pid="$program_pid" -f /dev/null ||
-    { echo "FAIL: the program is still running 15 s after Exit" >&2; exit 1; }
+  timeout 60 tail --pid="$program_pid" -f /dev/null ||
+    { echo "FAIL: the program is still running 60 s after Exit" >&2; exit 1; }
   wait "$program_pid" || status=$?
   program_pid=""
   [ $status -eq 0 ] || { echo "FAIL: the program ended with status $status" >&2; exit 1; }
@@ -100,7 +100,7 @@ fi
 # why), and the program no longer answers.
 [ $status -eq 3 ] || exit "$status"
 kill "$program_pid" 2>/dev/null || true
-timeout 15 tail --pid="$program_pid" -f /dev/null || { echo "FAIL: the program did not stop" >&2; exit 1; }
+timeout 60 tail --pid="$program_pid" -f /dev/null || { echo "FAIL: the program did not stop" >&2; exit 1; }
 program_pid=""
 
 echo "- the program again, each control with a window of its own (QT_USE_NATIVE_WINDOWS=1)"
