@@ -152,7 +152,8 @@ inline constexpr std::array<std::string_view, 15> main_calculator_controls = {"b
 
 // The splash's controls whose click starts the program; the version and the copyright take their
 // own clicks, and the margin around the frame is not the frame.
-inline constexpr std::array<std::string_view, 4> splash_click_targets = {"Frame1", "lblWarning", "lblCompany", "imgLogo"};
+inline constexpr std::array<std::string_view, 4> splash_click_targets
+    = {"Frame1", "lblWarning", "lblCompany", "imgLogo"};
 
 // The splash window.
 inline constexpr std::array splash_looks = {
