@@ -1,6 +1,6 @@
 // Where every control of the two windows sits and how it looks, for the desktop windows and the
-// page alike: per window, one table of places (in twips), one of fonts and colours, and the
-// calculator window's stacking and tab order.
+// page alike: per window, one table of places (in twips), one of fonts and colours, the
+// calculator window's stacking and tab order, and which controls show with the calculator.
 #pragma once
 
 #include "model/tables.h"
@@ -143,6 +143,17 @@ inline constexpr std::array<std::string_view, 27> main_stacking = {"boxCalc", "L
 inline constexpr std::array<std::string_view, 13> main_tab_order = {"cmdExit", "picAD", "Command1(0)",
     "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)", "Command1(5)", "cboAdd", "Picture1", "cboRSph",
     "cboLSph", "cmdClear"};
+
+// What the first lens-type choice reveals, in the order it shows them; the prompt (Picture1)
+// hides after them, so that with the focus it hands it on to the next control shown.
+inline constexpr std::array<std::string_view, 15> main_calculator_controls = {"boxCalc", "Label2(1)",
+    "Label2(2)", "Label2(3)", "Label2(0)", "cboAdd", "cboLSph", "cboRSph", "Command1(0)", "Command1(1)",
+    "Command1(2)", "Command1(3)", "Command1(4)", "Command1(5)", "frameResults"};
+
+// The splash's controls whose click starts the program; the version and the copyright take their
+// own clicks, and the margin around the frame is not the frame.
+inline constexpr std::array<std::string_view, 4> splash_click_targets
+    = {"Frame1", "lblWarning", "lblCompany", "imgLogo"};
 
 // The splash window.
 inline constexpr std::array splash_looks = {

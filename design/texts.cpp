@@ -122,4 +122,19 @@ std::string window_title()
         + "   By " + company() + "   " + web_address();
 }
 
+std::string program_name()
+{
+    return std::string(find_text(splash_texts, "frmSplash")->caption);
+}
+
+std::string description()
+{
+    return version::description;
+}
+
+std::string description_by_maker()
+{
+    return description() + ", by " + company();
+}
+
 } // namespace brolvent::texts

@@ -67,6 +67,16 @@ inline constexpr std::array splash_texts = {
     ControlText{.name = "lblVersion", .caption = "Version"},
 };
 
+// What only the page says, where the desktop window has no control of its own: the lists'
+// drop-down buttons (a desktop list's arrow is part of the list) and the group that holds the
+// lens-type selectors as one set of radio buttons.
+inline constexpr std::array page_texts = {
+    ControlText{.name = "cboRSph-drop", .accessible = "Show the right eye spheres"},
+    ControlText{.name = "cboLSph-drop", .accessible = "Show the left eye spheres"},
+    ControlText{.name = "cboAdd-drop", .accessible = "Show the reading additions"},
+    ControlText{.name = "lensTypes", .accessible = "Lens type"},
+};
+
 // The text of the control `name` in `table`; a name the table lacks is a fault of the
 // program (the views check their controls against the table at start).
 const ControlText* find_text(std::span<const ControlText> table, std::string_view name);
@@ -108,5 +118,11 @@ std::string phone_line();
 std::string build_text(); // " Build  20 Mar 2017", as the caption and the splash show it
 std::string version_text(); // "Version 2.0 Build  20 Mar 2017", the splash's version
 std::string window_title(); // the calculator window's caption
+std::string program_name(); // "Brolvent", the splash window's caption
+// What the program is for, in a line: the package's and the page's description.
+std::string description();
+// The description with the maker: "... spectacle lenses, by Quillmark Optical Ltd", as an
+// installed page names itself.
+std::string description_by_maker();
 
 } // namespace brolvent::texts

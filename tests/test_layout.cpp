@@ -1,6 +1,7 @@
 // The two windows' layout and texts tables agree: every look and text belongs to a placed control
 // or to its window, no control is placed, given a look or a text twice, every look sets something
-// it can set, and the stacking and tab orders name placed controls once each.
+// it can set, and the stacking and tab orders and the other lists of controls name placed controls
+// once each.
 #include "design/layout.h"
 #include "design/texts.h"
 
@@ -9,6 +10,7 @@
 #include <cctype>
 
 #include <set>
+#include <utility>
 
 using namespace brolvent::layout;
 using brolvent::texts::ControlText;
@@ -94,19 +96,27 @@ void TestLayout::tables_agree()
 
 void TestLayout::orders_name_placed_controls_data()
 {
+    // Each list of names with the places table of its window.
     QTest::addColumn<int>("which");
     QTest::newRow("stacking") << 0;
     QTest::newRow("tab order") << 1;
+    QTest::newRow("shown with the calculator") << 2;
+    QTest::newRow("splash click targets") << 3;
 }
 
 void TestLayout::orders_name_placed_controls()
 {
     QFETCH(int, which);
-    const std::span<const std::string_view> order
-        = which == 0 ? std::span<const std::string_view>(main_stacking) : std::span<const std::string_view>(main_tab_order);
+    const std::array<std::pair<std::span<const std::string_view>, std::span<const Place>>, 4> lists = {{
+        {main_stacking, main_places},
+        {main_tab_order, main_places},
+        {main_calculator_controls, main_places},
+        {splash_click_targets, splash_places},
+    }};
+    const auto [order, places] = lists.at(static_cast<std::size_t>(which));
     std::set<std::string_view> seen;
     for (const std::string_view name : order) {
-        QVERIFY2(find_place(main_places, name) != nullptr, qPrintable(text(name) + " has no place"));
+        QVERIFY2(find_place(places, name) != nullptr, qPrintable(text(name) + " has no place"));
         QVERIFY2(seen.insert(name).second, qPrintable(text(name) + " comes twice"));
     }
 }

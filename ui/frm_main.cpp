@@ -261,7 +261,7 @@ void FrmMain::create_controls()
         colour_selector(m_selectors[k], types[k], false);
     }
 
-    m_box1 = placed(new Shape(this), "box1");
+    placed(new Shape(this), "box1");
 
     for (std::size_t k = 0; k < types.size(); ++k) {
         auto* banner = placed(new Picture(this), types[k].banner);
@@ -476,13 +476,8 @@ void FrmMain::show_lens_type()
     if (chosen != nullptr) {
         // The calculator, once revealed, stays. Its controls show before the prompt hides, so
         // that a prompt with the focus hands it on to the right sphere list.
-        QList<QWidget*> controls = {m_box1, m_box_calc};
-        controls.append({m_captions.begin(), m_captions.end()});
-        controls.append({m_add, m_left_sphere, m_right_sphere});
-        controls.append({m_ranges.begin(), m_ranges.end()});
-        controls.append(m_results);
-        for (QWidget* control : controls)
-            control->setVisible(true);
+        for (const std::string_view name : layout::main_calculator_controls)
+            child_control(name)->setVisible(true);
         m_prompt->hide();
     }
     const auto& types = lens_types();

@@ -88,7 +88,6 @@ private:
     std::array<Selector*, 2> m_selectors{};
     std::array<Picture*, 2> m_banners{};
 
-    Shape* m_box1 = nullptr;
     Shape* m_box_calc = nullptr;
     QFrame* m_prompt = nullptr;
     std::array<QLabel*, 4> m_captions{};

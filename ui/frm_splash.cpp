@@ -78,8 +78,7 @@ void FrmSplash::create_controls()
     logo->set_picture(m_logo.get());
     logo->setAccessibleName(qtext(splash_text("imgLogo").accessible));
 
-    m_logo_picture = logo;
-    m_warning = make_label(m_frame, "lblWarning", Qt::AlignHCenter);
+    make_label(m_frame, "lblWarning", Qt::AlignHCenter);
     make_label(m_frame, "lblCopyright", Qt::AlignRight);
     m_company = placed(new QLabel(m_frame), "lblCompany");
     m_company->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -99,8 +98,12 @@ void FrmSplash::connect_handlers()
     // notice does not fall through to the frame beneath.
     for (QWidget* widget : m_frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         Clicks::of(widget);
-    for (QWidget* target : std::initializer_list<QWidget*>{m_frame, m_warning, m_company, m_logo_picture})
+    for (const std::string_view name : layout::splash_click_targets) {
+        auto* target = findChild<QWidget*>(qtext(name));
+        if (target == nullptr)
+            qFatal("No control %s in the splash window", qPrintable(qtext(name)));
         connect(Clicks::of(target), &Clicks::clicked, this, &FrmSplash::dismiss_splash);
+    }
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_timer->stop();
         dismiss_splash();

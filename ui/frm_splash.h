@@ -32,8 +32,6 @@ private:
 
     bool m_dismissed = false;
     QFrame* m_frame = nullptr;
-    QWidget* m_logo_picture = nullptr;
-    QLabel* m_warning = nullptr;
     QLabel* m_version = nullptr;
     QLabel* m_company = nullptr;
     QTimer* m_timer = nullptr;

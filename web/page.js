@@ -1,9 +1,6 @@
-// The page: the desktop program's two windows, every number and rule from the C++
-// calculator in brolvent.wasm. This file only shows its state and hands it the user's actions.
-
-const SPLASH_MS = 3000;
-const AD_INTERVAL_MS = 5000;
-const RANGE_DESCRIPTION = 'Shows the shift and both readings for this range';
+// The page: the desktop program's two windows, every number, rule and text from the C++ core.
+// The markup is written from design/ at build time and the state comes from brolvent.wasm as
+// JSON: this file only shows that state and hands the module the user's actions.
 
 // The WASI functions the module imports (the C library's stdio, reached only on its
 // error paths): the page has no files, so each answers "bad file descriptor".
@@ -47,11 +44,15 @@ const splash = $('frmSplash');
 const main = $('frmMain');
 const stage = $('stage');
 const scaler = $('scaler');
-const selectors = [$('lblTOffice'), $('lblHO')];
-const banners = [$('imgt'), $('imgho')];
-const ranges = [0, 1, 2, 3, 4, 5].map(i => $(`Command1_${i}`));
-const lists = [$('cboRSph'), $('cboLSph'), $('cboAdd')].map(element => ({
+// In lens-type, range and list order: each is marked with its index in the model.
+const byIndex = (elements, key) => [...elements].sort((a, b) => Number(a.dataset[key]) - Number(b.dataset[key]));
+const selectors = byIndex(main.querySelectorAll('[role=radio][data-type]'), 'type');
+const banners = byIndex(main.querySelectorAll('img[data-type]'), 'type');
+const ranges = byIndex(main.querySelectorAll('[data-range]'), 'range');
+const rangeDescriptions = ranges.map(button => $(button.getAttribute('aria-describedby')));
+const lists = byIndex(main.querySelectorAll('[data-list]'), 'list').map(element => ({
   element,
+  index: Number(element.dataset.list),
   input: element.querySelector('input'),
   drop: element.querySelector('.drop'),
   popup: element.querySelector('ul'),
@@ -63,17 +64,19 @@ const prompt = $('Picture1');
 const adPanel = $('picAD');
 const adImage = $('Image1');
 const announcer = $('announce');
-const clearButton = $('cmdClear');
 const exitButton = $('cmdExit');
 // What shows with the calculator, as on the desktop (its frame, box1, shows from the start).
-const calculatorControls = [$('boxCalc'), $('Label2_0'), $('Label2_1'), $('Label2_2'), $('Label2_3'),
-  ...lists.map(list => list.element), ...ranges, $('frameResults')];
+const calculatorControls = [...main.querySelectorAll('[data-calculator]')];
+// The timings, as the page was written with them.
+const splashMs = Number(splash.dataset.timeoutMs);
+const adIntervalMs = Number(adPanel.dataset.intervalMs);
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 let model = null;
 let knownFills = -1;
+let shownPresses = 0;
 let splashTimer = 0;
 let adTimer = 0;
 let keysLive = true;
@@ -92,8 +95,9 @@ function setText(element, text) {
 
 // The calculator's controls that Tab reaches, in order: DOM order is the desktop's tab order.
 function focusChain() {
-  return [...main.querySelectorAll('button:not([tabindex="-1"]), input, [tabindex="0"]')]
-    .filter(control => !control.disabled && control.offsetParent !== null);
+  return [...main.querySelectorAll('button:not([tabindex="-1"]), input, [tabindex="0"]')].filter(
+    control => !control.disabled && control.offsetParent !== null,
+  );
 }
 
 function render() {
@@ -104,8 +108,10 @@ function render() {
   else delete main.dataset.type;
   for (const control of calculatorControls) control.hidden = !shown;
   prompt.hidden = shown;
-  selectors.forEach((selector, i) => selector.setAttribute('aria-pressed', String(now.type === i)));
-  banners.forEach((banner, i) => { banner.hidden = now.type !== i; });
+  selectors.forEach((selector, i) => selector.setAttribute('aria-checked', String(now.type === i)));
+  banners.forEach((banner, i) => {
+    banner.hidden = now.type !== i;
+  });
 
   now.lists.forEach((shownList, i) => {
     const list = lists[i];
@@ -118,10 +124,17 @@ function render() {
   });
   knownFills = now.fills;
 
-  ranges.forEach((button, i) => { button.disabled = !now.enabled[i]; });
+  ranges.forEach((button, i) => {
+    button.disabled = !now.enabled[i];
+    setText(rangeDescriptions[i], now.descriptions[i]);
+  });
   setText(results.shift, now.shift);
   setText(results.readingR, now.readingR);
   setText(results.readingL, now.readingL);
+  if (now.presses !== shownPresses) {
+    shownPresses = now.presses;
+    announce(now.summary);
+  }
 
   const [picture, left, top, width, height] = now.ad;
   const source = `ad${picture}.svg`;
@@ -135,52 +148,46 @@ function render() {
     const next = chain.find(control => focused.compareDocumentPosition(control) & Node.DOCUMENT_POSITION_FOLLOWING);
     (next || chain[0])?.focus();
   }
-  return now;
+}
+
+// Every press is heard, the same numbers again too: emptied first, then written.
+function announce(summary) {
+  announcer.textContent = '';
+  if (summary) {
+    requestAnimationFrame(() => {
+      announcer.textContent = summary;
+    });
+  }
 }
 
 function fillList(list, items) {
   closePopup(list);
   list.items = items;
-  list.popup.replaceChildren(...items.map((text, k) => {
-    const item = document.createElement('li');
-    item.id = `${list.popup.id}-${k}`;
-    item.setAttribute('role', 'option');
-    item.setAttribute('aria-selected', 'false');
-    item.textContent = text;
-    return item;
-  }));
+  list.popup.replaceChildren(
+    ...items.map((text, k) => {
+      const item = document.createElement('li');
+      item.id = `${list.popup.id}-${k}`;
+      item.setAttribute('role', 'option');
+      item.setAttribute('aria-selected', 'false');
+      item.textContent = text;
+      return item;
+    }),
+  );
 }
 
 // ---- The user's actions, each one call into the model
 
 function act(name, ...args) {
   model[name](...args);
-  return render();
+  render();
 }
 
-function typeText(index, text) {
+function typeText(list, text) {
   // Written into the module's buffer as UTF-8; a long text gets a bigger buffer.
   const bytes = encoder.encode(text);
   const pointer = model.brolvent_text(bytes.length + 1);
   new Uint8Array(model.memory.buffer, pointer, bytes.length).set(bytes);
-  act('brolvent_type', index, bytes.length);
-}
-
-function pressRange(index) {
-  const now = act('brolvent_press', index);
-  if (now.pressed !== index) return;
-  const phrase = (what, value) => (value ? `${what} ${value}` : `no ${what}`);
-  const summary = [phrase('shift', now.shift), phrase('right eye reading', now.readingR),
-    phrase('left eye reading', now.readingL)].join(', ');
-  ranges.forEach((button, i) => button.setAttribute('aria-description', i === index ? summary : RANGE_DESCRIPTION));
-  // Emptied first, so that the same numbers again are heard again.
-  announcer.textContent = '';
-  requestAnimationFrame(() => { announcer.textContent = summary; });
-}
-
-function clearResults() {
-  act('brolvent_clear');
-  ranges.forEach(button => button.setAttribute('aria-description', RANGE_DESCRIPTION));
+  act('brolvent_type', list.index, bytes.length);
 }
 
 function openSoftwarePage() {
@@ -221,33 +228,12 @@ function highlight(list, index) {
 
 function pickFromPopup(list, index) {
   closePopup(list);
-  act('brolvent_pick', Number(list.element.dataset.list), index);
+  act('brolvent_pick', list.index, index);
   list.input.focus();
 }
 
 lists.forEach(list => {
-  const index = Number(list.element.dataset.list);
-  list.input.addEventListener('input', () => typeText(index, list.input.value));
-  list.input.addEventListener('keydown', event => {
-    const open = !list.popup.hidden;
-    const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
-    if ((event.key === 'ArrowDown' && event.altKey) || (event.key === 'F4' && plain && !open)) {
-      openPopup(list);
-    } else if (open && plain && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
-      highlight(list, Math.min(Math.max(list.active + (event.key === 'ArrowDown' ? 1 : -1), 0), list.items.length - 1));
-    } else if (open && (event.key === 'Enter' || (event.key === 'ArrowUp' && event.altKey) || event.key === 'F4')) {
-      pickFromPopup(list, list.active);
-    } else if (open && event.key === 'Escape') {
-      closePopup(list);
-    } else if (!open && plain && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
-      // As on the desktop: the arrow keys step through the items and pick each one.
-      act('brolvent_step', index, event.key === 'ArrowDown' ? 1 : -1);
-    } else {
-      if (open && event.key === 'Tab') closePopup(list);
-      return;
-    }
-    event.preventDefault();
-  });
+  list.input.addEventListener('input', () => typeText(list, list.input.value));
   list.input.addEventListener('blur', () => closePopup(list));
   // The field keeps the focus, as a desktop list's does.
   list.drop.addEventListener('mousedown', event => event.preventDefault());
@@ -266,55 +252,27 @@ lists.forEach(list => {
 // ---- The rest of the calculator window
 
 selectors.forEach((selector, i) => selector.addEventListener('click', () => act('brolvent_choose', i)));
-ranges.forEach((button, i) => button.addEventListener('click', () => pressRange(i)));
-clearButton.addEventListener('click', clearResults);
+ranges.forEach((button, i) => button.addEventListener('click', () => act('brolvent_press', i)));
+$('cmdClear').addEventListener('click', () => act('brolvent_clear'));
 exitButton.addEventListener('click', restart);
 adPanel.addEventListener('click', openSoftwarePage);
-adPanel.addEventListener('keydown', event => {
-  if ((event.key === 'Enter' || event.key === ' ') && !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey) {
+
+// ---- Keys: one listener, each kind of key in turn
+
+const plain = event => !event.altKey && !event.ctrlKey && !event.metaKey;
+
+// The splash takes every key while it shows. True when the key was the splash's.
+function splashKey(event) {
+  if (splash.hidden) return false;
+  // Tab keeps the focus on the splash, the window's only control, as on the desktop.
+  if (event.key === 'Tab') event.preventDefault();
+  // A repeat is a key held from before the splash showed (Alt+X held on Exit).
+  if (!event.repeat && isCharacterKey(event)) {
     event.preventDefault();
-    // A held key opens the page once.
-    if (!event.repeat) openSoftwarePage();
+    dismissSplash(true);
   }
-});
-
-// The window's keys, wherever the focus is: the lens types, Clear and Exit.
-const windowKeys = { t: () => act('brolvent_choose', 0), h: () => act('brolvent_choose', 1), c: clearResults, x: restart };
-
-document.addEventListener('keydown', event => {
-  if (main.hidden || !event.altKey || event.ctrlKey || event.metaKey) return;
-  // The physical key, so that Alt with another layout's letter or an Option character still counts.
-  const letter = event.code.startsWith('Key') ? event.code.slice(3).toLowerCase() : event.key.toLowerCase();
-  const action = windowKeys[letter];
-  if (!action) return;
-  event.preventDefault();
-  if (!event.repeat) action();
-});
-
-// Tab goes round the window's controls, as on the desktop: from the last to Exit, the first.
-document.addEventListener('keydown', event => {
-  if (main.hidden || event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
-  const chain = focusChain();
-  const at = chain.indexOf(document.activeElement);
-  const wrapTo = event.shiftKey ? (at <= 0 ? chain.length - 1 : -1) : (at === chain.length - 1 || at < 0 ? 0 : -1);
-  if (wrapTo < 0 || !chain.length) return;
-  event.preventDefault();
-  chain[wrapTo].focus();
-});
-
-// The calculator takes keys only from the first fresh press after it opens: the key
-// that dismissed the splash may still be held, and its repeats would press Exit.
-window.addEventListener('keydown', event => {
-  if (keysLive) return;
-  if (event.repeat) {
-    event.preventDefault();
-    event.stopImmediatePropagation();
-    return;
-  }
-  keysLive = true;
-}, true);
-
-// ---- The splash, and starting afresh
+  return true;
+}
 
 function isCharacterKey(event) {
   // A key that produces a character (Enter, Escape and Backspace included); arrows, function
@@ -323,16 +281,92 @@ function isCharacterKey(event) {
   return event.key.length === 1 || ['Enter', 'Escape', 'Backspace', 'Delete'].includes(event.key);
 }
 
-function onSplashKey(event) {
-  if (splash.hidden) return;
-  // Tab keeps the focus on the splash, the window's only control, as on the desktop.
-  if (event.key === 'Tab') event.preventDefault();
-  // A repeat is a key held from before the splash showed (Alt+X held on Exit).
-  if (event.repeat || !isCharacterKey(event)) return;
-  event.preventDefault();
-  event.stopImmediatePropagation();
-  dismissSplash(true);
+// The calculator takes keys only from the first fresh press after it opens: the key that
+// dismissed the splash may still be held, and its repeats would press Exit. True when the
+// key is held back.
+function heldKey(event) {
+  if (keysLive) return false;
+  if (event.repeat) {
+    event.preventDefault();
+    return true;
+  }
+  keysLive = true;
+  return false;
 }
+
+// The window's access keys, wherever the focus is: each control names its own in
+// aria-keyshortcuts (the lens types, Clear and Exit). True when the key was one.
+function accessKey(event) {
+  if (!event.altKey || event.ctrlKey || event.metaKey) return false;
+  // The physical key, so that Alt with another layout's letter or an Option character still counts.
+  const letter = event.code.startsWith('Key') ? event.code.slice(3) : event.key.toUpperCase();
+  const control = [...main.querySelectorAll('[aria-keyshortcuts]')].find(
+    candidate => candidate.getAttribute('aria-keyshortcuts') === `Alt+${letter}`,
+  );
+  if (!control) return false;
+  event.preventDefault();
+  if (!event.repeat) control.click();
+  return true;
+}
+
+// Tab goes round the window's controls, as on the desktop: from the last to Exit, the first.
+// True when it went round.
+function tabWrap(event) {
+  if (event.key !== 'Tab' || !plain(event)) return false;
+  const chain = focusChain();
+  const at = chain.indexOf(document.activeElement);
+  let wrapTo = -1;
+  if (event.shiftKey && at <= 0) wrapTo = chain.length - 1;
+  else if (!event.shiftKey && (at < 0 || at === chain.length - 1)) wrapTo = 0;
+  if (wrapTo < 0 || !chain.length) return false;
+  event.preventDefault();
+  chain[wrapTo].focus();
+  return true;
+}
+
+// The keys of a list's text field: its popup, and the arrows that step through its items.
+function listKey(event) {
+  const list = lists.find(candidate => candidate.input === event.target);
+  if (!list) return false;
+  const open = !list.popup.hidden;
+  if ((event.key === 'ArrowDown' && event.altKey) || (event.key === 'F4' && plain(event) && !open)) {
+    openPopup(list);
+  } else if (open && plain(event) && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+    const by = event.key === 'ArrowDown' ? 1 : -1;
+    highlight(list, Math.min(Math.max(list.active + by, 0), list.items.length - 1));
+  } else if (open && (event.key === 'Enter' || (event.key === 'ArrowUp' && event.altKey) || event.key === 'F4')) {
+    pickFromPopup(list, list.active);
+  } else if (open && event.key === 'Escape') {
+    closePopup(list);
+  } else if (!open && plain(event) && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+    // As on the desktop: the arrow keys step through the items and pick each one.
+    act('brolvent_step', list.index, event.key === 'ArrowDown' ? 1 : -1);
+  } else {
+    if (open && event.key === 'Tab') closePopup(list);
+    return false;
+  }
+  event.preventDefault();
+  return true;
+}
+
+// Enter or Space on the focused advertisement panel opens the maker's page, once for a held key.
+function advertKey(event) {
+  if (event.target !== adPanel || (event.key !== 'Enter' && event.key !== ' ') || !plain(event) || event.shiftKey) {
+    return false;
+  }
+  event.preventDefault();
+  if (!event.repeat) openSoftwarePage();
+  return true;
+}
+
+// The calculator's keys wait while the splash has gone and the calculator is not yet shown.
+const calculatorHidden = () => main.hidden;
+
+// Every key goes through these in turn, ahead of every control, until one takes it.
+const keyHandlers = [splashKey, calculatorHidden, heldKey, accessKey, tabWrap, listKey, advertKey];
+window.addEventListener('keydown', event => keyHandlers.some(handler => handler(event)), true);
+
+// ---- The splash, and starting afresh
 
 function showSplash() {
   splash.hidden = false;
@@ -340,7 +374,7 @@ function showSplash() {
   fit();
   splash.focus();
   clearTimeout(splashTimer);
-  splashTimer = setTimeout(() => dismissSplash(false), SPLASH_MS);
+  splashTimer = setTimeout(() => dismissSplash(false), splashMs);
 }
 
 async function dismissSplash(byKey) {
@@ -353,7 +387,7 @@ async function dismissSplash(byKey) {
   main.hidden = false;
   fit();
   exitButton.focus();
-  adTimer = setInterval(() => act('brolvent_ad_tick'), AD_INTERVAL_MS);
+  adTimer = setInterval(() => act('brolvent_ad_tick'), adIntervalMs);
 }
 
 // A page cannot close itself: Exit starts the program afresh, splash first.
@@ -362,19 +396,17 @@ function restart() {
   lists.forEach(closePopup);
   model.brolvent_reset();
   knownFills = -1;
-  clearResults();
+  shownPresses = 0;
   render();
   showSplash();
 }
 
-// The frame, the notice, the company and the logo start the program; the version and
-// the copyright take their own clicks, and the margin around the frame is not the frame.
-const splashTargets = ['Frame1', 'lblWarning', 'lblCompany', 'imgLogo'];
+// The controls whose click starts the program are marked; the version and the copyright
+// take their own clicks, and the margin around the frame is not the frame.
 splash.addEventListener('click', event => {
   const target = event.target.closest('[data-name]');
-  if (target && splashTargets.includes(target.dataset.name)) dismissSplash(false);
+  if (target && target.hasAttribute('data-starts')) dismissSplash(false);
 });
-window.addEventListener('keydown', onSplashKey, true);
 
 // ---- Fitting the window to the screen: scaled as a whole, never laid out again
 
@@ -390,8 +422,23 @@ function fit() {
 
 window.addEventListener('resize', fit);
 
+// The service worker's address is a script's: under Trusted Types it goes through the page's
+// one policy, which lets that one file through and nothing else.
+function workerAddress() {
+  if (!window.trustedTypes) return 'sw.js';
+  const policy = trustedTypes.createPolicy('brolvent', {
+    createScriptURL: address => {
+      if (address !== 'sw.js') throw new TypeError(`not the page's service worker: ${address}`);
+      return address;
+    },
+  });
+  return policy.createScriptURL('sw.js');
+}
+
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register(workerAddress()).catch(() => {});
+  });
 }
 
 showSplash();

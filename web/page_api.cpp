@@ -1,16 +1,28 @@
 // The page's module: one Calculator behind small C functions, its state handed to the page as JSON.
+// Built natively too, where the differential run's driver calls the same functions.
+#include "web/page_api.h"
+
 #include "design/advert.h"
-#include "model/calculator.h"
+#include "design/texts.h"
+#include "web/markup.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+// The functions the page calls are the WebAssembly module's exports; a native build has none.
+#ifdef __wasi__
+#define BROLVENT_EXPORT(name) __attribute__((export_name(#name)))
+#else
+#define BROLVENT_EXPORT(name)
+#endif
+
 namespace {
 
 using brolvent::Calculator;
 using brolvent::ListId;
+using brolvent::page::append_json;
 
 std::unique_ptr<Calculator> calculator;
 // Text the page writes before a call that takes text (UTF-8, its length passed with the call).
@@ -41,37 +53,22 @@ bool to_list(int list, ListId& id)
     return true;
 }
 
-void append_string(std::string& out, std::string_view text)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void append_int(std::string& out, int value)
+void append_int(std::string& out, long long value)
 {
     out += std::to_string(value);
 }
 
 } // namespace
 
+const brolvent::Calculator& brolvent::page::calculator()
+{
+    return model();
+}
+
 extern "C" {
 
 // A buffer of at least `size` bytes for the page to write text into.
-__attribute__((export_name("brolvent_text"))) char* brolvent_text(int size)
+BROLVENT_EXPORT(brolvent_text) char* brolvent_text(int size)
 {
     if (size > 0 && static_cast<std::size_t>(size) > text_buffer.size())
         text_buffer.resize(static_cast<std::size_t>(size));
@@ -79,25 +76,25 @@ __attribute__((export_name("brolvent_text"))) char* brolvent_text(int size)
 }
 
 // A fresh calculator, as at the program's start.
-__attribute__((export_name("brolvent_reset"))) void brolvent_reset()
+BROLVENT_EXPORT(brolvent_reset) void brolvent_reset()
 {
     start();
 }
 
-__attribute__((export_name("brolvent_choose"))) void brolvent_choose(int index)
+BROLVENT_EXPORT(brolvent_choose) void brolvent_choose(int index)
 {
     if (index >= 0)
         model().choose_lens_type(static_cast<std::size_t>(index));
 }
 
-__attribute__((export_name("brolvent_pick"))) void brolvent_pick(int list, int index)
+BROLVENT_EXPORT(brolvent_pick) void brolvent_pick(int list, int index)
 {
     ListId id{};
     if (to_list(list, id))
         model().pick(id, index);
 }
 
-__attribute__((export_name("brolvent_step"))) void brolvent_step(int list, int by)
+BROLVENT_EXPORT(brolvent_step) void brolvent_step(int list, int by)
 {
     ListId id{};
     if (to_list(list, id))
@@ -105,7 +102,7 @@ __attribute__((export_name("brolvent_step"))) void brolvent_step(int list, int b
 }
 
 // The list's text is now the first `length` bytes of the text buffer.
-__attribute__((export_name("brolvent_type"))) void brolvent_type(int list, int length)
+BROLVENT_EXPORT(brolvent_type) void brolvent_type(int list, int length)
 {
     ListId id{};
     if (!to_list(list, id) || length < 0 || static_cast<std::size_t>(length) > text_buffer.size())
@@ -113,18 +110,18 @@ __attribute__((export_name("brolvent_type"))) void brolvent_type(int list, int l
     model().type(id, std::string_view(text_buffer.data(), static_cast<std::size_t>(length)));
 }
 
-__attribute__((export_name("brolvent_press"))) void brolvent_press(int index)
+BROLVENT_EXPORT(brolvent_press) void brolvent_press(int index)
 {
     model().press_range(index);
 }
 
-__attribute__((export_name("brolvent_clear"))) void brolvent_clear()
+BROLVENT_EXPORT(brolvent_clear) void brolvent_clear()
 {
     model().clear();
 }
 
 // The advertisement panel's timer tick: the next picture, centred in the panel.
-__attribute__((export_name("brolvent_ad_tick"))) void brolvent_ad_tick()
+BROLVENT_EXPORT(brolvent_ad_tick) void brolvent_ad_tick()
 {
     model();
     advert.tick();
@@ -132,13 +129,15 @@ __attribute__((export_name("brolvent_ad_tick"))) void brolvent_ad_tick()
 
 // The state the page shows, as JSON; its length is brolvent_state_length(). The lists'
 // items change only with `fills`: they are left out while the page's `known_fills` is current.
-__attribute__((export_name("brolvent_state"))) const char* brolvent_state(unsigned known_fills)
+// The one writer of the state: the differential run compares this text, natively and in
+// WebAssembly, after every action.
+BROLVENT_EXPORT(brolvent_state) const char* brolvent_state(unsigned known_fills)
 {
     const Calculator& calc = model();
     const bool with_items = calc.fills() != known_fills;
     state.clear();
     state += "{\"fills\":";
-    append_int(state, static_cast<int>(calc.fills()));
+    append_int(state, calc.fills());
     state += ",\"type\":";
     int type = -1;
     for (std::size_t i = 0; i < brolvent::lens_types().size(); ++i) {
@@ -150,7 +149,7 @@ __attribute__((export_name("brolvent_state"))) const char* brolvent_state(unsign
     for (std::size_t i = 0; i < brolvent::list_ids.size(); ++i) {
         const brolvent::ListState& list = calc.list(brolvent::list_ids[i]);
         state += i == 0 ? "{\"text\":" : ",{\"text\":";
-        append_string(state, list.text);
+        append_json(state, list.text);
         state += ",\"current\":";
         append_int(state, list.current);
         if (with_items) {
@@ -158,7 +157,7 @@ __attribute__((export_name("brolvent_state"))) const char* brolvent_state(unsign
             for (std::size_t k = 0; k < list.items.size(); ++k) {
                 if (k != 0)
                     state += ',';
-                append_string(state, list.items[k]);
+                append_json(state, list.items[k]);
             }
             state += ']';
         }
@@ -173,13 +172,28 @@ __attribute__((export_name("brolvent_state"))) const char* brolvent_state(unsign
     const brolvent::Results& results = calc.results();
     state += "],\"pressed\":";
     append_int(state, results.pressed);
+    // Every press that showed results counts, the same numbers again too: the page announces
+    // each one.
+    state += ",\"presses\":";
+    append_int(state, calc.presses());
     state += ",\"shift\":";
-    append_string(state, results.texts.shift);
+    append_json(state, results.texts.shift);
     state += ",\"readingR\":";
-    append_string(state, results.texts.reading_r);
+    append_json(state, results.texts.reading_r);
     state += ",\"readingL\":";
-    append_string(state, results.texts.reading_l);
-    state += ",\"ad\":[";
+    append_json(state, results.texts.reading_l);
+    // The results in words, as announced; empty with no press on show.
+    const std::string summary = results.pressed >= 0 ? brolvent::texts::result_summary(results.texts) : "";
+    state += ",\"summary\":";
+    append_json(state, summary);
+    // The range buttons' descriptions: the pressed one's is its results.
+    state += ",\"descriptions\":[";
+    for (int i = 0; i < brolvent::range_count; ++i) {
+        if (i != 0)
+            state += ',';
+        append_json(state, i == results.pressed ? summary : brolvent::texts::range_description);
+    }
+    state += "],\"ad\":[";
     const char* separator = "";
     const brolvent::AdPlace& ad = advert.place();
     for (const int value : {ad.picture, ad.left, ad.top, ad.width, ad.height}) {
@@ -191,7 +205,7 @@ __attribute__((export_name("brolvent_state"))) const char* brolvent_state(unsign
     return state.c_str();
 }
 
-__attribute__((export_name("brolvent_state_length"))) int brolvent_state_length()
+BROLVENT_EXPORT(brolvent_state_length) int brolvent_state_length()
 {
     return static_cast<int>(state.size());
 }

@@ -2,6 +2,7 @@
 // Run at build time under WASI: `page_layout <page.css> <stylesheet> <layout.json>` writes the
 // stylesheet as page.css (the controls' look) followed by the rules written from the tables.
 #include "design/layout.h"
+#include "web/markup.h"
 
 #include <cstdio>
 #include <span>
@@ -13,19 +14,8 @@ namespace {
 using brolvent::layout::Look;
 using brolvent::layout::Place;
 using brolvent::layout::px;
-
-// The element id of a control: "Command1(0)" is "Command1_0".
-std::string element_id(std::string_view name)
-{
-    std::string id;
-    for (const char c : name) {
-        if (c == '(')
-            id += '_';
-        else if (c != ')')
-            id += c;
-    }
-    return id;
-}
+using brolvent::page::css_colour;
+using brolvent::page::element_id;
 
 bool off_window(std::string_view name)
 {
@@ -44,13 +34,6 @@ int stacking_of(std::string_view name)
             return level;
     }
     return 0;
-}
-
-std::string rgb(const brolvent::Colour& colour)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
-    return text;
 }
 
 void write_places(std::FILE* css, std::span<const Place> places, bool stacked)
@@ -89,9 +72,9 @@ void write_looks(std::FILE* css, std::span<const Look> looks)
             rule += look.underline ? ";text-decoration-line:underline" : ";text-decoration-line:none";
         }
         if (look.background)
-            rule += ";background-color:" + rgb(*look.background);
+            rule += ";background-color:" + css_colour(*look.background);
         if (look.text)
-            rule += ";color:" + rgb(*look.text);
+            rule += ";color:" + css_colour(*look.text);
         if (!rule.empty())
             std::fprintf(css, "#%s{%s}\n", element_id(look.name).c_str(), rule.c_str() + 1);
     }
@@ -113,14 +96,17 @@ void write_css(std::FILE* css)
     write_looks(css, layout::main_looks);
     write_looks(css, layout::splash_looks);
 
-    // The lens types' colours: a chosen selector, and the calculator box once chosen.
+    // The lens types' colours: a chosen selector (a radio button, checked), and the calculator
+    // box once chosen.
     const auto& types = brolvent::lens_types();
-    std::fprintf(css, ".selector{background:%s;color:#000}\n", rgb(brolvent::colour_idle).c_str());
+    std::fprintf(css, ".selector{background:%s;color:#000}\n", css_colour(brolvent::colour_idle).c_str());
     for (std::size_t i = 0; i < types.size(); ++i) {
         const brolvent::LensType& type = types[i];
-        std::fprintf(css, "#%s[aria-pressed=true]{background:%s;color:%s}\n", element_id(type.selector).c_str(),
-            rgb(type.selected_label).c_str(), rgb(type.selected_text).c_str());
-        std::fprintf(css, "#frmMain[data-type=\"%zu\"] #boxCalc{background:%s}\n", i, rgb(type.box).c_str());
+        std::fprintf(css, "#%s[aria-checked=true]{background:%s;color:%s}\n",
+            element_id(type.selector).c_str(), css_colour(type.selected_label).c_str(),
+            css_colour(type.selected_text).c_str());
+        std::fprintf(
+            css, "#frmMain[data-type=\"%zu\"] #boxCalc{background:%s}\n", i, css_colour(type.box).c_str());
     }
 }
 

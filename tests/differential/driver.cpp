@@ -1,18 +1,21 @@
-// Drives a Calculator through a stream of actions and prints its whole state after each one,
-// so that the native and the WebAssembly builds can be compared byte for byte.
+// Drives the page's functions (web/page_api.h) through a stream of actions and prints the state
+// they leave, the page's own JSON, after each one, so that the native and the WebAssembly builds
+// can be compared byte for byte.
 //
 //   calculator_driver actions <file>         one action a line, as below
 //   calculator_driver corpus <file>...       fuzz corpus inputs (fuzz/corpus) turned into actions
 //   calculator_driver random <seed> <count>  actions from a seeded generator of its own
 //
 // Actions: `choose <n>`, `pick <list> <n>`, `step <list> <n>`, `type <list> <text>`,
-// `press <n>`, `clear`, and the probe `number <text>`, which prints what the number rules
-// make of a text (read_number's bits, format_number, add_key) and leaves the calculator
-// alone. <list> is rsph, lsph or add; <text> is the rest of the line, any byte, with \xNN
-// for a byte given in hex and \\ for a backslash. Blank lines and lines starting with '#'
-// are skipped. Every action is echoed after "> ", in this form, before the state it leaves.
+// `press <n>`, `clear`, `tick` (the advertisement panel's timer), and the probe `number <text>`,
+// which prints what the number rules make of a text (read_number's bits, format_number, add_key)
+// and leaves the calculator alone. <list> is rsph, lsph or add; <text> is the rest of the line,
+// any byte, with \xNN for a byte given in hex and \\ for a backslash. Blank lines and lines
+// starting with '#' are skipped. Every action is echoed after "> ", in this form, before the
+// state it leaves.
 #include "model/calculator.h"
 #include "model/numbers.h"
+#include "web/page_api.h"
 
 #include <algorithm>
 #include <bit>
@@ -143,6 +146,12 @@ std::string_view take_word(std::string_view& rest)
     return word;
 }
 
+// The list's index in the page's functions, as the page numbers its lists.
+int list_index(ListId id)
+{
+    return static_cast<int>(std::find(list_ids.begin(), list_ids.end(), id) - list_ids.begin());
+}
+
 class Driver {
 public:
     Driver() { std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16); }
@@ -162,15 +171,15 @@ public:
         return true;
     }
 
-    // A fresh calculator, as a new run of the program has.
+    // A fresh calculator, as a new start of the page has.
     void restart(std::string_view name)
     {
-        m_calculator = Calculator();
-        m_printed_fills = std::numeric_limits<unsigned>::max();
+        brolvent_reset();
+        m_known_fills = std::numeric_limits<unsigned>::max();
         std::printf("== %.*s\n", static_cast<int>(name.size()), name.data());
     }
 
-    const Calculator& calculator() const { return m_calculator; }
+    const Calculator& calculator() const { return page::calculator(); }
     unsigned long actions() const { return m_actions; }
 
 private:
@@ -186,16 +195,17 @@ private:
             return true;
         }
         if (verb == "clear" && rest.empty()) {
-            m_calculator.clear();
+            brolvent_clear();
+        } else if (verb == "tick" && rest.empty()) {
+            brolvent_ad_tick();
         } else if (verb == "choose" || verb == "press") {
             const std::optional<int> index = parse_integer<int>(rest);
             if (!index)
                 return false;
             if (verb == "press")
-                m_calculator.press_range(*index);
-            else // a negative index is past the end, on every system
-                m_calculator.choose_lens_type(
-                    *index < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(*index));
+                brolvent_press(*index);
+            else
+                brolvent_choose(*index);
         } else if (verb == "pick" || verb == "step" || verb == "type") {
             const std::optional<ListId> list = parse_list(take_word(rest));
             if (!list)
@@ -204,15 +214,17 @@ private:
                 const std::optional<std::string> text = unescape(rest);
                 if (!text)
                     return false;
-                m_calculator.type(*list, *text);
+                // As the page does: the text into the module's buffer, then its length.
+                std::memcpy(brolvent_text(static_cast<int>(text->size()) + 1), text->data(), text->size());
+                brolvent_type(list_index(*list), static_cast<int>(text->size()));
             } else {
                 const std::optional<int> by = parse_integer<int>(rest);
                 if (!by)
                     return false;
                 if (verb == "pick")
-                    m_calculator.pick(*list, *by);
+                    brolvent_pick(list_index(*list), *by);
                 else
-                    m_calculator.step(*list, *by);
+                    brolvent_step(list_index(*list), *by);
             }
         } else {
             return false;
@@ -236,56 +248,16 @@ private:
         m_out += '\n';
     }
 
+    // The page's state, as the page reads it: the lists' items only when a fill changed them.
     void print_state()
     {
-        const Calculator& c = m_calculator;
-        m_out += "lens ";
-        m_out += c.lens_type() ? c.lens_type()->code : std::string("-");
-        m_out += c.calculator_shown() ? " shown\n" : " hidden\n";
-        for (const ListId id : list_ids) {
-            const ListState& list = c.list(id);
-            m_out += list_name(id);
-            m_out += " current " + std::to_string(list.current) + " count "
-                + std::to_string(list.items.size()) + " text ";
-            append_quoted(m_out, list.text);
-            m_out += '\n';
-        }
-        // The items only when a fill changed them: they are long and seldom change.
-        if (c.fills() != m_printed_fills) {
-            m_printed_fills = c.fills();
-            for (const ListId id : list_ids) {
-                m_out += "items ";
-                m_out += list_name(id);
-                for (const std::string& item : c.list(id).items) {
-                    m_out += ' ';
-                    append_quoted(m_out, item);
-                }
-                m_out += '\n';
-            }
-        }
-        m_out += "row";
-        for (const std::string& field : c.shift_row()) {
-            m_out += ' ';
-            append_quoted(m_out, field);
-        }
-        m_out += "\nbuttons";
-        for (const RangeButtonState& button : c.ranges()) {
-            m_out += button.enabled ? " on:" : " off:";
-            append_quoted(m_out, button.tag);
-        }
-        const Results& results = c.results();
-        m_out += "\nresults pressed " + std::to_string(results.pressed) + " presses "
-            + std::to_string(c.presses()) + " shift ";
-        append_quoted(m_out, results.texts.shift);
-        m_out += " right ";
-        append_quoted(m_out, results.texts.reading_r);
-        m_out += " left ";
-        append_quoted(m_out, results.texts.reading_l);
+        const char* state = brolvent_state(m_known_fills);
+        m_out.append(state, static_cast<std::size_t>(brolvent_state_length()));
         m_out += '\n';
+        m_known_fills = calculator().fills();
     }
 
-    Calculator m_calculator;
-    unsigned m_printed_fills = std::numeric_limits<unsigned>::max();
+    unsigned m_known_fills = std::numeric_limits<unsigned>::max();
     std::string m_out;
     unsigned long m_actions = 0;
 };
@@ -528,6 +500,8 @@ std::string random_action(Random& random, const Calculator& calculator)
         return "press " + std::to_string(random.below(8) - 1);
     if (roll < 86)
         return "clear";
+    if (roll < 88)
+        return "tick";
     return "number " + escaped(random.one_in(2) ? random_long_number(random) : random_text(random, state));
 }
 

@@ -247,8 +247,8 @@ class Page:
             'const named = e && e.closest("[data-name]");'
             'return named ? named.dataset.name : (e ? e.tagName : null);')
 
-    def pressed(self, name):
-        return self.el(name).get_attribute('aria-pressed') == 'true'
+    def checked(self, name):
+        return self.el(name).get_attribute('aria-checked') == 'true'
 
     # Acting as a user.
 

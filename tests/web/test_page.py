@@ -120,8 +120,8 @@ class Typical(PageTest):
         for selector, other in (('lblTOffice', 'lblHO'), ('lblHO', 'lblTOffice')):
             with self.subTest(selector):
                 page.choose_lens_type(selector)
-                self.assertTrue(page.pressed(selector))
-                self.assertFalse(page.pressed(other))
+                self.assertTrue(page.checked(selector))
+                self.assertFalse(page.checked(other))
                 self.assertFalse(page.shown('Picture1'))
                 self.assertEqual(page.list_items('cboAdd'), ADD_ITEMS[selector])
                 self.assertEqual(page.list_text('cboAdd'), '')
@@ -249,7 +249,7 @@ class Keyboard(PageTest):
                 self.assertEqual(page.focused(), 'cmdExit')
                 page.alt(letter)
                 wait_for(driver, lambda _: page.shown('cboAdd'), f'the calculator after Alt+{letter}')
-                self.assertTrue(page.pressed(selector))
+                self.assertTrue(page.checked(selector))
                 self.assertEqual(page.focused(), 'cmdExit')
 
                 # No range is on before an ADD: Tab passes the advertisement panel, then reaches the ADD.
@@ -315,11 +315,11 @@ class Keyboard(PageTest):
         page = self.page
         page.start()
         page.alt('t')
-        wait_for(page.driver, lambda _: page.pressed('lblTOffice'), 'Tarnwick Office chosen by Alt+T')
+        wait_for(page.driver, lambda _: page.checked('lblTOffice'), 'Tarnwick Office chosen by Alt+T')
         page.list_input('cboRSph').click()
         page.alt('h')
-        wait_for(page.driver, lambda _: page.pressed('lblHO'), 'Halvex Office chosen by Alt+H from a list')
-        self.assertFalse(page.pressed('lblTOffice'))
+        wait_for(page.driver, lambda _: page.checked('lblHO'), 'Halvex Office chosen by Alt+H from a list')
+        self.assertFalse(page.checked('lblTOffice'))
         self.assertEqual(page.list_items('cboAdd'), ADD_ITEMS['lblHO'])
 
 
@@ -401,8 +401,8 @@ class Advert(PageTest):
 class Exit(PageTest):
     def fresh_start(self):
         page = self.page
-        self.assertFalse(page.pressed('lblTOffice'))
-        self.assertFalse(page.pressed('lblHO'))
+        self.assertFalse(page.checked('lblTOffice'))
+        self.assertFalse(page.checked('lblHO'))
         self.assertTrue(page.shown('Picture1'))
         for name in ('cboAdd', 'cboRSph', 'cboLSph', 'frameResults', 'Command1(0)'):
             self.assertFalse(page.shown(name), f'{name} is shown at a fresh start')
@@ -612,7 +612,7 @@ class Accessibility(PageTest):
 
     # Findings kept on purpose. The chosen second lens type's selector is white on green
     # (0, 192, 0), the lens maker's colours that the desktop window shows too: about 2.5:1
-    # where large text wants 3:1. Its state is also given by aria-pressed, and its caption
+    # where large text wants 3:1. Its state is also given by aria-checked, and its caption
     # is black on grey until chosen. Any other node or rule still fails the test.
     ACCEPTED = {('color-contrast', ('#lblHO',))}
 

@@ -1,0 +1,233 @@
+// The page's functions (web/page_api.h) as the page calls them: the JSON state they leave reads
+// back as written, carries the announcement and the buttons' descriptions, and calls the page
+// could get wrong change nothing.
+#include "design/texts.h"
+#include "web/page_api.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr unsigned no_fills = std::numeric_limits<unsigned>::max();
+
+std::string raw_state(unsigned known_fills = no_fills)
+{
+    const char* state = brolvent_state(known_fills);
+    return {state, static_cast<std::size_t>(brolvent_state_length())};
+}
+
+QJsonObject state(unsigned known_fills = no_fills)
+{
+    const std::string raw = raw_state(known_fills);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(raw), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        qFatal("not a JSON object (%s): %s", qPrintable(error.errorString()), raw.c_str());
+    return document.object();
+}
+
+// As page.js types: the bytes into the module's buffer, then their count.
+void type(int list, std::string_view text)
+{
+    std::memcpy(brolvent_text(static_cast<int>(text.size()) + 1), text.data(), text.size());
+    brolvent_type(list, static_cast<int>(text.size()));
+}
+
+QString qtext(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList strings(const QJsonValue& array)
+{
+    QStringList list;
+    for (const QJsonValue& value : array.toArray())
+        list << value.toString();
+    return list;
+}
+
+// The list indices the page uses: the calculator's list order.
+constexpr int right_sphere = 0;
+constexpr int left_sphere = 1;
+constexpr int add = 2;
+
+} // namespace
+
+class TestPageApi : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void typed_text_reads_back_as_typed_data();
+    void typed_text_reads_back_as_typed();
+    void items_come_only_with_a_new_fill();
+    void every_press_is_counted_summarised_and_described();
+    void calls_outside_the_calculator_change_nothing_data();
+    void calls_outside_the_calculator_change_nothing();
+    void reset_starts_afresh();
+};
+
+void TestPageApi::init()
+{
+    brolvent_reset();
+}
+
+void TestPageApi::typed_text_reads_back_as_typed_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("quote and backslash") << QByteArray("1\"2\\3");
+    QTest::newRow("control bytes") << QByteArray("\x01\t\n\x1f-0.5");
+    QTest::newRow("NUL inside") << QByteArray("1\0"
+                                              "2",
+        3);
+    QTest::newRow("UTF-8 letters") << QByteArray("\xc2\xbd \xef\xbc\x91.50");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestPageApi::typed_text_reads_back_as_typed()
+{
+    QFETCH(QByteArray, text);
+    brolvent_choose(0);
+    type(right_sphere, text.toStdString());
+    const QJsonArray lists = state()["lists"].toArray();
+    QCOMPARE(lists.at(right_sphere)["text"].toString(), QString::fromUtf8(text));
+    // The other lists keep theirs.
+    QCOMPARE(lists.at(left_sphere)["text"].toString(), QStringLiteral("0.00"));
+}
+
+void TestPageApi::items_come_only_with_a_new_fill()
+{
+    const QJsonObject before = state();
+    const auto fills = static_cast<unsigned>(before["fills"].toInteger());
+    QVERIFY(before["lists"].toArray().at(add).toObject().contains("items"));
+    QVERIFY(!state(fills)["lists"].toArray().at(add).toObject().contains("items"));
+
+    brolvent_choose(1);
+    const QJsonObject chosen = state(fills);
+    QVERIFY(static_cast<unsigned>(chosen["fills"].toInteger()) != fills);
+    const QJsonArray lists = chosen["lists"].toArray();
+    QCOMPARE(strings(lists.at(add)["items"]),
+        QStringList({"0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25", "2.50"}));
+    QCOMPARE(lists.at(right_sphere)["items"].toArray().size(), 81);
+    // A pick is no fill.
+    brolvent_pick(add, 2);
+    QVERIFY(!state(static_cast<unsigned>(chosen["fills"].toInteger()))["lists"]
+                 .toArray()
+                 .at(add)
+                 .toObject()
+                 .contains("items"));
+}
+
+void TestPageApi::every_press_is_counted_summarised_and_described()
+{
+    const QString idle = qtext(brolvent::texts::range_description);
+    // H, ADD 1.00, right -2.00, left 0.00: ranges 0..2 on.
+    brolvent_choose(1);
+    brolvent_pick(add, 2);
+    brolvent_pick(right_sphere, 32);
+    QCOMPARE(state()["descriptions"].toVariant().toStringList(), QStringList(6, idle));
+    QCOMPARE(state()["summary"].toString(), QString());
+
+    const QString summary = QStringLiteral("shift -0.75, right eye reading -1.00, left eye reading +1.00");
+    for (const int presses : {1, 2}) {
+        brolvent_press(1);
+        const QJsonObject now = state();
+        QCOMPARE(now["presses"].toInt(), presses);
+        QCOMPARE(now["pressed"].toInt(), 1);
+        QCOMPARE(now["summary"].toString(), summary);
+        QCOMPARE(strings(now["descriptions"]), QStringList({idle, summary, idle, idle, idle, idle}));
+    }
+
+    // A range that is off shows nothing and is no press.
+    brolvent_press(5);
+    QCOMPARE(state()["presses"].toInt(), 2);
+    QCOMPARE(state()["summary"].toString(), summary);
+
+    // A missing reading is said as missing.
+    type(add, "0.60");
+    brolvent_press(1);
+    QCOMPARE(state()["summary"].toString(),
+        QStringLiteral("no shift, right eye reading -1.40, left eye reading +0.60"));
+
+    brolvent_clear();
+    const QJsonObject cleared = state();
+    QCOMPARE(cleared["pressed"].toInt(), -1);
+    QCOMPARE(cleared["presses"].toInt(), 3);
+    QCOMPARE(cleared["summary"].toString(), QString());
+    QCOMPARE(strings(cleared["descriptions"]), QStringList(6, idle));
+}
+
+void TestPageApi::calls_outside_the_calculator_change_nothing_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("choose -1") << 0;
+    QTest::newRow("choose 2") << 1;
+    QTest::newRow("pick from list 3") << 2;
+    QTest::newRow("pick from list -1") << 3;
+    QTest::newRow("step list 3") << 4;
+    QTest::newRow("type into list 3") << 5;
+    QTest::newRow("type more than the buffer holds") << 6;
+    QTest::newRow("type a negative length") << 7;
+}
+
+void TestPageApi::calls_outside_the_calculator_change_nothing()
+{
+    QFETCH(int, call);
+    brolvent_choose(0);
+    brolvent_pick(add, 1);
+    const std::string before = raw_state();
+    switch (call) {
+    case 0:
+        brolvent_choose(-1);
+        break;
+    case 1:
+        brolvent_choose(2);
+        break;
+    case 2:
+        brolvent_pick(3, 0);
+        break;
+    case 3:
+        brolvent_pick(-1, 0);
+        break;
+    case 4:
+        brolvent_step(3, 1);
+        break;
+    case 5:
+        type(3, "1.00");
+        break;
+    case 6: {
+        brolvent_text(8);
+        brolvent_type(add, 1 << 20);
+        break;
+    }
+    case 7:
+        brolvent_type(add, -1);
+        break;
+    default:
+        QFAIL("no such call");
+    }
+    QCOMPARE(qtext(raw_state()), qtext(before));
+}
+
+void TestPageApi::reset_starts_afresh()
+{
+    const std::string fresh = raw_state();
+    brolvent_choose(1);
+    brolvent_pick(add, 3);
+    brolvent_press(0);
+    brolvent_ad_tick();
+    QVERIFY(raw_state() != fresh);
+    brolvent_reset();
+    QCOMPARE(qtext(raw_state()), qtext(fresh));
+}
+
+QTEST_APPLESS_MAIN(TestPageApi)
+#include "test_page_api.moc"

@@ -1,0 +1,34 @@
+// The page's module: one function a user action, and the state they leave as the JSON the page shows.
+#pragma once
+
+#include "model/calculator.h"
+
+extern "C" {
+
+// A buffer of at least `size` bytes for the caller to write a text into before brolvent_type.
+char* brolvent_text(int size);
+// A fresh calculator and advertisement panel, as at the program's start.
+void brolvent_reset();
+void brolvent_choose(int index);
+void brolvent_pick(int list, int index);
+void brolvent_step(int list, int by);
+// The list's text is now the first `length` bytes of the text buffer.
+void brolvent_type(int list, int length);
+void brolvent_press(int index);
+void brolvent_clear();
+// The advertisement panel's timer tick.
+void brolvent_ad_tick();
+// The state as JSON, valid until the next call; the lists' items only when `known_fills` is
+// not the calculator's count of fills.
+const char* brolvent_state(unsigned known_fills);
+int brolvent_state_length();
+
+} // extern "C"
+
+namespace brolvent::page {
+
+// The calculator behind the functions, for a caller that chooses its next action by what the
+// lists offer (the differential run's generator); the page itself reads only the state.
+const Calculator& calculator();
+
+} // namespace brolvent::page
