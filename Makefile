@@ -8,6 +8,8 @@ BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 # The test suite again under ASan and UBSan, and the model's fuzz target (its own clang project).
 ASAN_DIR := build-asan
 FUZZ_DIR := build-fuzz
+# The browser page (make web).
+WEB_DIR := build-web
 # The Windows program, cross-built against a static Qt that is built once per
 # machine from the source archives in QT_SOURCES and kept in WINDOWS_QT_CACHE.
 WINDOWS_DIR := build-windows
@@ -87,20 +89,23 @@ windows-deps: deps
 # brolvent.exe, the installer (.msi) and the portable zip in $(WINDOWS_DIR)/.
 # Configured each time; afresh unless the last configure succeeded with the same
 # Qt, so that nothing found in another Qt (an older key) stays in the cache.
+# Its tests under Wine compare with the Linux program of $(BUILD_DIR) (make build
+# first: make test does).
 windows: windows-deps
 	@qt=$$(scripts/windows-qt "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)") && \
 	  fresh=--fresh && \
 	  { [ "$$(cat $(WINDOWS_DIR)/qt-prefix 2>/dev/null)" != "$$qt" ] || fresh=; } && \
 	  cmake --preset windows $$fresh -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" \
 	    -DBROLVENT_SIGN_PKCS12="$(abspath $(BROLVENT_SIGN_PKCS12))" \
-	    -DBROLVENT_SIGN_PASSWORD_FILE="$(abspath $(BROLVENT_SIGN_PASSWORD_FILE))" && \
+	    -DBROLVENT_SIGN_PASSWORD_FILE="$(abspath $(BROLVENT_SIGN_PASSWORD_FILE))" \
+	    -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" && \
 	  printf '%s\n' "$$qt" >$(WINDOWS_DIR)/qt-prefix
 	cmake --build --preset windows
 
 web-deps:
 	@scripts/ensure-packages $(WEB_PACKAGES)
 
-# The browser page: a static site in build-web/site/ that any web server can host.
+# The browser page: a static site in $(WEB_DIR)/site/ that any web server can host.
 web: web-deps
 	cmake --preset web
 	cmake --build --preset web
@@ -108,7 +113,7 @@ web: web-deps
 # The page on this machine only, at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it).
 run-web: web
 	@echo "Brolvent in a browser: http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server --bind 127.0.0.1 --directory build-web/site $(WEB_PORT)
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR)/site $(WEB_PORT)
 
 # Cached Qt builds for Windows under other keys (older options, compiler or archives).
 windows-qt-prune:
@@ -175,7 +180,7 @@ bench-windows: windows
 # paint and to a ready calculator, against a one-line static page (a report, not a test).
 bench-web: web
 	@scripts/ensure-packages $(BENCH_WEB_PACKAGES)
-	bench/web-startup build-web/site
+	bench/web-startup $(WEB_DIR)/site
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR)
