@@ -42,6 +42,8 @@ TEST_PACKAGES :=
 TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr
 # The signing test's throwaway certificate (packaging/windows/check-signing.sh).
 TEST_PACKAGES += openssl
+# The locale sources that test_numbers' decimal-comma locale is made from (tests/CMakeLists.txt).
+TEST_PACKAGES += locales
 # The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
 # The browser edition, and the differential run of its driver against the native one.

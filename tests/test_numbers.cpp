@@ -275,8 +275,15 @@ void TestNumbers::strtod_reader_takes_the_point_under_a_decimal_comma_locale()
         }
         QCOMPARE(QByteArray::fromStdString(format_number(1.75)), QByteArray("1.75"));
     }
+#ifdef Q_OS_LINUX
+    // CTest makes de_DE.UTF-8 in the build folder (decimal_comma_locale) and sets LOCPATH.
+    QVERIFY2(tried > 0,
+        "no locale with a decimal comma: run it through ctest, which makes de_DE.UTF-8 (Debian: locales), "
+        "or set LOCPATH to a folder holding one");
+#else
     if (tried == 0)
-        QSKIP("no locale with a decimal comma is installed (locale -a)");
+        QSKIP("no locale with a decimal comma is installed");
+#endif
 }
 
 // WebAssembly formats through printf instead of to_chars; both round
