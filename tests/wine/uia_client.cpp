@@ -4,9 +4,11 @@
 // It finds the window and each control by name and control type, chooses the first lens type,
 // enters the ADD and both spheres, presses a range button, reads the three results and presses
 // Exit. Wine implements the client side of UI Automation incompletely: where a call does not
-// work, the client names the call and Wine's answer ("wine:" lines) and goes on the nearest way
-// that does; every other step goes through UI Automation and is checked. One line per step;
-// exit status 1 on any failure, 3 when the tree below the window is out of reach (see collect).
+// work, the client names the call and Wine's answer ("wine:" lines), names the check it could
+// not make ("skipped:" lines) and goes on the nearest way that does; every other step goes
+// through UI Automation and is checked. One line per step; exit status 1 on any failure, 3 when
+// the tree below the window is out of reach (see collect), 4 when everything else passed but
+// some checks were skipped.
 //
 // Usage: uia_client tree|windows
 #ifndef NOMINMAX
@@ -140,6 +142,18 @@ void ok(const std::string& message)
 {
     std::printf("ok: %s\n", message.c_str());
     std::fflush(stdout);
+}
+
+// The checks that a call Wine lacks kept from being made. A run that passes every other check
+// ends with checks_skipped instead of 0, so that it is not taken for a full pass.
+constexpr int checks_skipped = 4;
+int skipped_count = 0;
+
+void skipped(const std::string& check)
+{
+    std::printf("skipped: %s\n", check.c_str());
+    std::fflush(stdout);
+    ++skipped_count;
 }
 
 // How a call ended: it returned (with hr), it reached an export that Wine has only as a stub,
@@ -523,10 +537,12 @@ RECT bounds(const Element& element)
             + ", and it has no window of its own");
     } else {
         static bool said = false;
-        if (!said)
+        if (!said) {
             std::printf(
                 "wine: UiaGetPropertyValue(BoundingRectangle) %s; the place is its window's rectangle\n",
                 answer.describe().c_str());
+            skipped("the controls' places as UI Automation reports them (BoundingRectangle)");
+        }
         said = true;
         GetWindowRect(element.hwnd, &rect);
     }
@@ -620,6 +636,8 @@ void act(const Element& element, PATTERNID pattern, const std::wstring& text = {
                     "by pointer and keys at the element's place instead\n",
             pattern == UIA_InvokePatternId ? "UIA_InvokePatternId" : "UIA_ValuePatternId",
             element.describe().c_str(), answer.describe().c_str());
+        skipped("pressing and filling in the controls through their patterns (InvokePattern_Invoke, "
+                "ValuePattern_SetValue): clicked and typed into instead");
         patterns_missing = true;
     }
     if (pattern == UIA_InvokePatternId) {
@@ -654,6 +672,7 @@ std::optional<bool> selected(const Element& element)
         std::printf("wine: UiaGetPropertyValue(SelectionItem.IsSelected) %s; the choice shows in the lists "
                     "and range buttons that follow it instead\n",
             answer.describe().c_str());
+        skipped("which lens type is selected (SelectionItem.IsSelected)");
         readable = false;
         return std::nullopt;
     }
@@ -807,5 +826,5 @@ int main(int argc, char** argv)
         fail(
             "the calculator window is still there " + std::to_string(step_limit_ms / 1000) + " s after Exit");
     ok("Exit closed the calculator window");
-    finish(0);
+    finish(skipped_count == 0 ? 0 : checks_skipped);
 }

@@ -8,6 +8,11 @@
 # control reached through its own window. Everything started here is stopped on
 # the way out.
 #
+# Where Wine lacks a call, the check that needs it cannot be made: when every
+# other check passes, the script names those checks and exits with 77, which
+# CTest reports as skipped (SKIP_RETURN_CODE), never as passed. Any other
+# failure fails.
+#
 # Usage: windows-uia.sh <work-dir> <brolvent.exe> <uia_client.exe>
 set -euo pipefail
 
@@ -64,15 +69,32 @@ native_windows() { # on|off
   fi
 }
 
-# Runs the client; its status. On a failure the screen is kept as failure.png.
+# The checks Wine's missing calls kept from being made, one a line.
+skipped=()
+
+# Runs the client; its status. On a failure the screen is kept as failure.png. The
+# checks it skipped (its "skipped:" lines) are added to $skipped.
 run_client() { # tree|windows
-  local status=0
-  timeout -k 5 300 "$wine" "$client" "$1" || status=$?
-  [ $status -eq 124 ] && echo "FAIL: the client did not finish within 300 s" >&2
-  if [ $status -ne 0 ] && [ $status -ne 3 ] && command -v import >/dev/null; then
+  local status=0 log=$work_dir/client-$1.log line
+  timeout -k 5 300 "$wine" "$client" "$1" | tee "$log" || status=${PIPESTATUS[0]}
+  [ "$status" -eq 124 ] && echo "FAIL: the client did not finish within 300 s" >&2
+  if [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$status" -ne 4 ] && command -v import >/dev/null; then
     import -window root "$work_dir/failure.png" 2>/dev/null && echo "The screen then: $work_dir/failure.png" >&2
   fi
-  return $status
+  while IFS= read -r line; do
+    skipped+=("${line#skipped: }")
+  done < <(tr -d '\r' <"$log" | grep '^skipped: ' || true)
+  return "$status"
+}
+
+# Ends the run: skipped (77) when a check could not be made, passed otherwise.
+finish() {
+  if [ ${#skipped[@]} -gt 0 ]; then
+    echo "SKIPPED: every other check passed; this Wine lacks the calls for:" >&2
+    printf '  - %s\n' "${skipped[@]}" >&2
+    exit 77
+  fi
+  exit 0
 }
 
 # The client pressed Exit: the program ends by itself, with status 0.
@@ -92,13 +114,15 @@ echo "- the program as shipped, its controls reached through the window's tree"
 start_program
 status=0
 run_client tree || status=$?
-if [ $status -eq 0 ]; then
+# 4: passed, with checks skipped (it names them).
+if [ $status -eq 0 ] || [ $status -eq 4 ]; then
   check_exit
-  exit 0
+  finish
 fi
 # 3: the client found the window but the tree below it was out of reach (it says
 # why), and the program no longer answers.
 [ $status -eq 3 ] || exit "$status"
+skipped+=("the controls reached through the tree below the window (UiaNavigate): each was reached through a window of its own instead")
 kill "$program_pid" 2>/dev/null || true
 timeout 60 tail --pid="$program_pid" -f /dev/null || { echo "FAIL: the program did not stop" >&2; exit 1; }
 program_pid=""
@@ -106,6 +130,9 @@ program_pid=""
 echo "- the program again, each control with a window of its own (QT_USE_NATIVE_WINDOWS=1)"
 native_windows on
 start_program
-run_client windows
+status=0
+run_client windows || status=$?
+[ $status -eq 0 ] || [ $status -eq 4 ] || exit "$status"
 check_exit
 native_windows off
+finish
