@@ -14,8 +14,10 @@ std::string eye(double sphere, const std::string& reading)
     return "sphere " + format_number(sphere) + ", reading " + reading;
 }
 
+} // namespace
+
 // Every character with a meaning in HTML, in element content and in attribute values alike.
-std::string escaped(const std::string& text)
+std::string html_escaped(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -42,8 +44,6 @@ std::string escaped(const std::string& text)
     }
     return out;
 }
-
-} // namespace
 
 Order::Order(const PressInputs& read, const RangeResult& shown)
 {
@@ -86,8 +86,8 @@ std::string order_html(const std::vector<OrderItem>& items)
     // Row headers aligned left as in the text, where a mail program would centre them.
     std::string html = "<table>\n";
     for (const OrderItem& item : items) {
-        html += "<tr><th scope=\"row\" style=\"text-align:left\">" + escaped(item.label) + "</th><td>"
-            + escaped(item.value) + "</td></tr>\n";
+        html += "<tr><th scope=\"row\" style=\"text-align:left\">" + html_escaped(item.label) + "</th><td>"
+            + html_escaped(item.value) + "</td></tr>\n";
     }
     html += "</table>\n";
     return html;

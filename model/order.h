@@ -5,6 +5,7 @@
 #include "model/tables.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brolvent {
@@ -44,6 +45,9 @@ public:
 private:
     std::vector<OrderItem> m_items;
 };
+
+// `text` escaped for HTML: as element content and inside a quoted attribute alike.
+std::string html_escaped(std::string_view text);
 
 // The plain text and the HTML table of any items, as Order::text() and Order::html() write them.
 std::string order_text(const std::vector<OrderItem>& items);

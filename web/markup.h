@@ -2,6 +2,7 @@
 // HTML, CSS and JSON.
 #pragma once
 
+#include "model/order.h"
 #include "model/tables.h"
 
 #include <cstdio>
@@ -48,26 +49,7 @@ inline void append_json(std::string& out, std::string_view text)
 // `text` as HTML text or as the inside of a double-quoted attribute.
 inline std::string html(std::string_view text)
 {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return html_escaped(text);
 }
 
 // "#f0f0f0": a colour as CSS and the manifest write it.
