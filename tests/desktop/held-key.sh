@@ -46,14 +46,6 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/system-leaks.supp"
 fi
 
-# Fails, with its status, if the program has ended.
-check_running() { # <what happened>
-  kill -0 "$program_pid" 2>/dev/null && return
-  status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  fail "the program ended (status $status) after $1"
-}
 
 for key in Return space; do
   echo "- $key held on the splash"

@@ -92,6 +92,16 @@ type_into() { # <window id> <x> <y> <text>
   xdotool type --delay 60 -- "$4"
 }
 
+# Fails, with its status, if the program in $program_pid has ended (through the
+# script's own fail).
+check_running() { # <what happened>
+  kill -0 "$program_pid" 2>/dev/null && return
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  fail "the program ended (status $status) after $1"
+}
+
 # Sets the script's exit to stop, in order: the program in $program_pid, each step named
 # (stop_wine, for a script that runs Wine), then the private display. Called once, before
 # the display starts.

@@ -101,14 +101,6 @@ check_centred() { # <what> <x> <y> <width> <height>
     fail "$1 ($4 x $5 at $2,$3) is not centred on the 1280 x 1024 screen"
   fi
 }
-# Fails, with its status, if the program has ended.
-check_running() { # <what happened>
-  kill -0 "$program_pid" 2>/dev/null && return
-  status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  fail "the program ended (status $status) after $1"
-}
 # Chooses the first lens type with a click and waits for its selector's blue: once it
 # is drawn, the program has handled everything sent before the click, and is still
 # running after it.

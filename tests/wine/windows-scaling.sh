@@ -114,14 +114,6 @@ click() { # <window id> <x> <y>
 not_viewable() { # <window id>
   ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
 }
-# Fails, with its status, if the program has ended.
-check_running() { # <what happened>
-  kill -0 "$program_pid" 2>/dev/null && return
-  local status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  fail "the program ended (status $status) after $1"
-}
 
 # --- Reading the screen.
 
