@@ -1,5 +1,6 @@
 // What the two windows say, composed from the lens types, the ranges and the maker's data.
 #include "design/texts.h"
+#include "model/order.h"
 
 #include <brolvent/version.h>
 
@@ -54,7 +55,7 @@ std::string selector_description(char key)
 
 std::string banner_name(const LensType& type)
 {
-    return "Fitting rules for " + std::string(type.caption);
+    return fitting_rules_heading(type);
 }
 
 std::string prompt_description()

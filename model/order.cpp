@@ -5,6 +5,8 @@
 
 #include <brolvent/version.h>
 
+#include <cstdio>
+
 namespace brolvent {
 
 namespace {
@@ -46,6 +48,7 @@ std::string html_escaped(std::string_view text)
 }
 
 Order::Order(const PressInputs& read, const RangeResult& shown)
+    : m_lens_type(read.lens_type)
 {
     // The Calculator always gives a lens type and a range; the guards keep any other caller
     // from reading past them.
@@ -71,6 +74,46 @@ std::string Order::text() const
 std::string Order::html() const
 {
     return order_html(m_items);
+}
+
+std::string fitting_rules_heading(const LensType& type)
+{
+    return "Fitting rules for " + std::string(type.caption);
+}
+
+Slip Order::slip(int year, int month, int day) const
+{
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    Slip slip;
+    slip.heading = "Lens order";
+    slip.items.push_back({"Date", date});
+    slip.items.insert(slip.items.end(), m_items.begin(), m_items.end());
+    if (m_lens_type != nullptr) {
+        slip.band = m_lens_type->selected_label;
+        slip.rules_heading = fitting_rules_heading(*m_lens_type);
+        slip.rules = {
+            {"Minimum fitting height", std::to_string(m_lens_type->min_fitting_height_mm) + " mm"},
+            {"Minimum frame depth", std::to_string(m_lens_type->min_frame_depth_mm) + " mm"},
+        };
+    }
+    return slip;
+}
+
+std::string Slip::text() const
+{
+    return heading + "\n" + order_text(items) + rules_heading + "\n" + order_text(rules);
+}
+
+std::string Slip::html() const
+{
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", band.red, band.green, band.blue);
+    // A filled table cell, as print engines and rich-text views alike draw a cell's background.
+    return "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr><td height=\"16\" bgcolor=\""
+        + std::string(colour) + "\" style=\"background-color:" + colour + "\">&nbsp;</td></tr></table>\n<h1>"
+        + html_escaped(heading) + "</h1>\n" + order_html(items) + "<h2>" + html_escaped(rules_heading) + "</h2>\n"
+        + order_html(rules);
 }
 
 std::string order_text(const std::vector<OrderItem>& items)

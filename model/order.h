@@ -27,6 +27,20 @@ struct OrderItem {
     friend bool operator==(const OrderItem&, const OrderItem&) = default;
 };
 
+// The printed order slip: a heading, the lens type's colour band, the date, the order and
+// the lens type's fitting rules, on one page.
+struct Slip {
+    std::string heading; // "Lens order"
+    Colour band; // the lens type's chosen-selector colour
+    std::vector<OrderItem> items; // the date, then the order's items
+    std::string rules_heading; // "Fitting rules for <lens type>"
+    std::vector<OrderItem> rules; // minimum fitting height and frame depth
+    // Every line as printed: the headings, then one "label: value" line per item.
+    std::string text() const;
+    // The slip as one HTML fragment, every text escaped: a band, the headings and two tables.
+    std::string html() const;
+};
+
 // The order of one press, in the order a lab reads it: lens type, ADD, range, shift, right
 // eye, left eye, and the program that made it. Numbers as the window shows them: the read
 // ADD and spheres in the "0.00" pattern, the shift and readings as the results show them.
@@ -41,10 +55,16 @@ public:
     std::string text() const;
     // A two-column table (label, value), every text escaped, for a paste into a mail or a document.
     std::string html() const;
+    // The slip for paper, dated year-month-day (ISO 8601, as the view's clock reads today).
+    Slip slip(int year, int month, int day) const;
 
 private:
+    const LensType* m_lens_type = nullptr;
     std::vector<OrderItem> m_items;
 };
+
+// "Fitting rules for <caption>": the heading of a lens type's rules, on its banner and its slip.
+std::string fitting_rules_heading(const LensType& type);
 
 // `text` escaped for HTML: as element content and inside a quoted attribute alike.
 std::string html_escaped(std::string_view text);

@@ -27,6 +27,8 @@ struct LensType {
     float last_add = 0;
     float first_sphere = 0;
     float last_sphere = 0;
+    int min_fitting_height_mm = 0; // for the whole reading area
+    int min_frame_depth_mm = 0; // for the whole shift
 };
 
 // RangeIndex 0..5: the viewing ranges in button and shift-row order.
@@ -43,9 +45,9 @@ inline constexpr Colour colour_h_box{145, 255, 194};
 // The lens types' settings, in selector order.
 inline constexpr std::array<LensType, 2> lens_type_table = {
     LensType{"T", "Tarnwick Office", "lblTOffice", "imgt", colour_t_label, {255, 255, 255}, colour_t_box, 0.75F,
-        2.25F, -10.0F, 10.0F},
+        2.25F, -10.0F, 10.0F, 16, 29},
     LensType{"H", "Halvex Office", "lblHO", "imgho", colour_h_label, {255, 255, 255}, colour_h_box, 0.5F, 2.5F,
-        -10.0F, 10.0F},
+        -10.0F, 10.0F, 12, 24},
 };
 
 // The start-up routine's first step. The tables are constant data, so there is nothing

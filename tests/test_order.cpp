@@ -106,6 +106,8 @@ private Q_SLOTS:
     void items_and_table_of_an_order();
     void table_escapes_every_text_data();
     void table_escapes_every_text();
+    void slip_of_each_lens_type_data();
+    void slip_of_each_lens_type();
 };
 
 void TestOrder::order_states_what_the_results_show_data()
@@ -433,6 +435,52 @@ void TestOrder::table_escapes_every_text()
     QCOMPARE(QString::fromStdString(order_html(items)), QStringLiteral("<table>\n") + row + "</table>\n");
     // The plain text is pasted where markup means nothing: it stays as written.
     QCOMPARE(QString::fromStdString(order_text(items)), label + ": " + value + "\n");
+}
+
+void TestOrder::slip_of_each_lens_type_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("text"); // the slip's lines, the program's line left out
+    QTest::addColumn<QString>("band");
+
+    QTest::newRow("Tarnwick Office, date zero-padded")
+        << "lens T; pick right 1.25; type left -0.75; pick add 1.25; press 2"
+        << "Lens order\nDate: 2027-01-05\nLens: Tarnwick Office\nADD: 1.25\nRange: 2.00 m\nShift: -0.75\n"
+           "Right eye (RE): sphere 1.25, reading +2.50\nLeft eye (LE): sphere -0.75, reading +0.50\n"
+           "Fitting rules for Tarnwick Office\nMinimum fitting height: 16 mm\nMinimum frame depth: 29 mm\n"
+        << "#0000ff";
+    QTest::newRow("Halvex Office")
+        << "lens H; pick add 1.00; pick right -2.00; pick left 0.00; press 1"
+        << "Lens order\nDate: 2027-01-05\nLens: Halvex Office\nADD: 1.00\nRange: 4.00 m\nShift: -0.75\n"
+           "Right eye (RE): sphere -2.00, reading -1.00\nLeft eye (LE): sphere 0.00, reading +1.00\n"
+           "Fitting rules for Halvex Office\nMinimum fitting height: 12 mm\nMinimum frame depth: 24 mm\n"
+        << "#00c000";
+}
+
+void TestOrder::slip_of_each_lens_type()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, text);
+    QFETCH(QString, band);
+
+    Calculator calc;
+    run(calc, script);
+    const std::optional<Order> order = calc.order();
+    QVERIFY(order.has_value());
+    const Slip slip = order->slip(2027, 1, 5);
+
+    QString printed = QString::fromStdString(slip.text());
+    printed.remove(QRegularExpression(QStringLiteral("Calculated with: [^\n]*\n")));
+    QCOMPARE(printed, text);
+    // The HTML holds the band in the lens type's colour, then every line of the text.
+    const QString html = QString::fromStdString(slip.html());
+    QVERIFY2(html.startsWith(QStringLiteral("<table")) && html.contains(QStringLiteral("bgcolor=\"%1\"").arg(band)),
+        qPrintable(html));
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString label = line.section(QStringLiteral(": "), 0, 0);
+        QVERIFY2(html.contains(label), qPrintable(label));
+        QVERIFY2(html.contains(line.section(QStringLiteral(": "), 1)), qPrintable(line));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestOrder)
