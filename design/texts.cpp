@@ -53,6 +53,17 @@ std::string selector_description(char key)
     return "Choose this lens type (" + key_name(key) + ")";
 }
 
+std::string order_keys_tip()
+{
+    std::string print = shown_caption(print_slip_caption);
+    // The tip names the action, not the dialog it opens: no ellipsis.
+    const std::string ellipsis = "\u2026";
+    if (print.ends_with(ellipsis))
+        print.erase(print.size() - ellipsis.size());
+    return std::string(copy_order_caption) + " (" + std::string(copy_order_key) + "), " + print + " ("
+        + std::string(print_slip_key) + ")";
+}
+
 std::string banner_name(const LensType& type)
 {
     return fitting_rules_heading(type);

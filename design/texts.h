@@ -109,6 +109,19 @@ std::string range_name(int index);
 // "shift -0.75, right eye reading +1.00, left eye reading no ..." .
 std::string result_summary(const RangeResult& result);
 
+// Handing the order on: the actions' captions and keys, as the desktop menu and the page's
+// controls give them, the results' tool tip that names the keys, and what is announced.
+inline constexpr std::string_view copy_order_caption = "Copy order";
+inline constexpr std::string_view print_slip_caption = "Print order slip\u2026";
+inline constexpr std::string_view copy_order_key = "Ctrl+C";
+inline constexpr std::string_view print_slip_key = "Ctrl+P";
+inline constexpr std::string_view order_copied = "Order copied";
+// What the page says when the browser refuses it the clipboard.
+inline constexpr std::string_view order_not_copied
+    = "The browser did not allow copying: select the results and copy them by hand";
+// "Copy order (Ctrl+C), Print order slip (Ctrl+P)": the results' tool tip.
+std::string order_keys_tip();
+
 // The maker's data, from the version information.
 std::string company();
 std::string web_address(); // host only, as shown in captions and tool tips
