@@ -42,6 +42,8 @@ TEST_PACKAGES :=
 TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr
 # The signing test's throwaway certificate (packaging/windows/check-signing.sh).
 TEST_PACKAGES += openssl
+# The order slip read back from its PDF, and the X clipboard read after Ctrl+C (tests/desktop/).
+TEST_PACKAGES += poppler-utils xclip
 # The locale sources that test_numbers' decimal-comma locale is made from (tests/CMakeLists.txt).
 TEST_PACKAGES += locales
 # The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).

@@ -10,15 +10,22 @@
 #include "model/range.h"
 #include "model/tables.h"
 #include "ui/accessible.h"
+#include "ui/order_slip.h"
 #include "ui/widgets.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSvgRenderer>
@@ -306,6 +313,36 @@ void FrmMain::create_controls()
     m_clear = make_button(this, "cmdClear");
     m_exit = make_button(this, "cmdExit");
     stack_controls();
+    create_order_actions();
+}
+
+void FrmMain::create_order_actions()
+{
+    // Window-wide keys, and the menu a right-click or the menu key opens on any control that
+    // has no menu of its own (the lists' text fields keep theirs).
+    m_copy_order = new QAction(qtext(texts::copy_order_caption), this);
+    m_copy_order->setObjectName(QStringLiteral("actCopyOrder"));
+    m_copy_order->setShortcut(QKeySequence(qtext(texts::copy_order_key), QKeySequence::PortableText));
+    m_print_slip = new QAction(qtext(texts::print_slip_caption), this);
+    m_print_slip->setObjectName(QStringLiteral("actPrintSlip"));
+    m_print_slip->setShortcut(QKeySequence(qtext(texts::print_slip_key), QKeySequence::PortableText));
+    for (QAction* action : {m_copy_order, m_print_slip}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    const QString tip = qtext(texts::order_keys_tip());
+    for (QLabel* result : {m_shift, m_reading_r, m_reading_l})
+        result->setToolTip(tip);
+
+    // Beneath every control, a point in size, and blind to the mouse: it is there to be heard.
+    m_order_status = new QLabel(this);
+    m_order_status->setObjectName(QStringLiteral("lblOrderStatus"));
+    m_order_status->setGeometry(0, 0, 1, 1);
+    m_order_status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_order_status->lower();
 }
 
 void FrmMain::stack_controls()
@@ -434,6 +471,8 @@ void FrmMain::connect_handlers()
         show_state();
     });
     connect(m_exit, &QPushButton::clicked, this, &FrmMain::exit_program);
+    connect(m_copy_order, &QAction::triggered, this, &FrmMain::copy_order);
+    connect(m_print_slip, &QAction::triggered, this, &FrmMain::print_order);
 
     connect(m_ad_timer, &QTimer::timeout, this, &FrmMain::advert_tick);
     connect(Clicks::of(m_ad_image), &Clicks::clicked, this, &FrmMain::open_software_page);
@@ -464,6 +503,7 @@ void FrmMain::show_state()
     show_lists();
     show_ranges();
     show_results();
+    show_order();
 }
 
 void FrmMain::show_lens_type()
@@ -545,6 +585,46 @@ void FrmMain::show_results()
         else
             describe(button, qtext(texts::range_description));
     }
+}
+
+void FrmMain::show_order()
+{
+    const bool ordered = m_calc->order().has_value();
+    m_copy_order->setEnabled(ordered);
+    m_print_slip->setEnabled(ordered);
+    if (!ordered || m_calc->presses() != m_copied_press)
+        m_order_status->setAccessibleName(QString());
+}
+
+void FrmMain::copy_order()
+{
+    const std::optional<Order> order = m_calc->order();
+    if (!order)
+        return;
+    QGuiApplication::clipboard()->setMimeData(order_mime_data(*order));
+    m_copied_press = m_calc->presses();
+    // Each copy is heard, the same order again too.
+    const QString copied = qtext(texts::order_copied);
+    if (m_order_status->accessibleName() != copied) {
+        m_order_status->setAccessibleName(copied);
+    } else {
+        QAccessibleEvent event(m_order_status, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void FrmMain::print_order()
+{
+    const std::optional<Order> order = m_calc->order();
+    if (!order)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(qtext(texts::shown_caption(texts::print_slip_caption)));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QDate today = QDate::currentDate();
+    print_slip(order->slip(today.year(), today.month(), today.day()), printer);
 }
 
 void FrmMain::exit_program()

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -49,6 +50,8 @@ private:
     void create_calculator();
     void create_results();
     void create_advert();
+    // The actions that hand the order on: Ctrl+C, Ctrl+P and the window's context menu.
+    void create_order_actions();
     // Renders kept for the window's lifetime, shared by the pictures that show them.
     QSvgRenderer* load_artwork(const QString& path);
     // Stacks the window's controls and sets their tab order as the layout table gives them.
@@ -67,7 +70,10 @@ private:
     void show_lists();
     void show_ranges();
     void show_results();
+    void show_order();
 
+    void copy_order();
+    void print_order();
     void exit_program();
     void advert_tick();
     void show_advert();
@@ -102,6 +108,13 @@ private:
     QPushButton* m_clear = nullptr;
     QPushButton* m_exit = nullptr;
     std::array<QLabel*, 2> m_footer{};
+
+    QAction* m_copy_order = nullptr;
+    QAction* m_print_slip = nullptr;
+    // Says "Order copied" to assistive tools; it shows nothing.
+    QLabel* m_order_status = nullptr;
+    // The press whose order was last copied: the announcement holds until the next press.
+    unsigned m_copied_press = 0;
 
     LinkPanel* m_ad_panel = nullptr;
     Picture* m_ad_image = nullptr;

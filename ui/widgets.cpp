@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -16,6 +17,18 @@
 #endif
 
 namespace brolvent {
+
+bool List::event(QEvent* event)
+{
+    // The list holds the focus for its text field, and hands the field each shortcut
+    // override; the field would claim Ctrl+C even with nothing to copy.
+    if (event->type() == QEvent::ShortcutOverride && lineEdit() != nullptr
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !lineEdit()->hasSelectedText()) {
+        event->ignore();
+        return false;
+    }
+    return QComboBox::event(event);
+}
 
 QRect twips_rect(int left, int top, int width, int height)
 {

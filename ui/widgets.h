@@ -95,6 +95,11 @@ class List : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
+
+protected:
+    // Ctrl+C copies the text field's selected text as usual; with nothing selected, the key
+    // is left to the window's shortcut.
+    bool event(QEvent* event) override;
 };
 
 // A focusable panel that stands for a link: while it has the focus, Enter, Return and Space

@@ -7,7 +7,10 @@ type through its selector's action, enters the ADD and both spheres through the
 edit fields' editable text, presses a range button's action, reads the three
 results and checks the events that announce them, then presses Exit. The typical
 uses are those every suite checks (tests/cases/typical-use.json), one after another
-in the same window.
+in the same window. Around the first one it hands the order on as a user does, with
+keys and the mouse on the X display: Ctrl+C before any result leaves the X clipboard
+as it was, Ctrl+C after it puts the order there (read back with xclip) and is
+announced, and the menu that the menu key or a right-click opens copies it too.
 
 Usage: atspi_client.py <program> <work-dir> <case-file>
 """
@@ -36,7 +39,9 @@ RESULTS = ["Shift", "Right eye reading", "Left eye reading"]
 EVENTS = [
     "object:state-changed:checked",
     "object:property-change:accessible-description",
+    "object:property-change:accessible-name",
 ]
+SENTINEL = "what the clipboard held before"
 
 
 class Failure(Exception):
@@ -61,6 +66,21 @@ class Events:
     def clear(self):
         pump(0)
         self.seen.clear()
+
+    def wait_for_name(self, name, what):
+        """Waits until some object's name changes to `name`; returns that object."""
+        found = []
+
+        def named():
+            for seen_kind, seen_source, _ in self.seen:
+                if seen_kind == "object:property-change:accessible-name" and seen_source.name == name:
+                    found.append(seen_source)
+                    return True
+            return False
+
+        if not wait_until(named, STEP_SECONDS):
+            raise Failure(f"no object was named '{name}' {what} within {STEP_SECONDS} s")
+        return found[0]
 
     def wait_for(self, kind, source, what, detail1=None):
         """Waits for an event of `kind` from `source`; `what` names it in the failure."""
@@ -280,6 +300,91 @@ def typical_use(window, events, case):
     print(f"ok: {selector}, ADD {add}, spheres {right} / {left}, {range_name}: {summary}")
 
 
+def x_input(*arguments):
+    """Keys and clicks on the display through xdotool, as a user's own."""
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def clipboard(target="UTF8_STRING"):
+    return subprocess.run(
+        ["xclip", "-selection", "clipboard", "-t", target, "-o"], check=True, capture_output=True, text=True
+    ).stdout
+
+
+def click_on(accessible):
+    """Clicks the middle of a control that a click does nothing to: its window takes the keys then."""
+    x, y, width, height = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x_input("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+
+
+def shown_windows():
+    """The program's windows mapped on the display; a menu is one of its own."""
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--class", "[Bb]rolvent"], capture_output=True, text=True
+    )
+    return set(found.stdout.split())
+
+
+def copy_through_menu(events, text, how, *opening):
+    """Opens the window's menu `how` and chooses its first item by keys: the order is copied again.
+    The menu is no child of the application on the bus (Qt lists no popup there), so it is
+    found as a window on the display, and its items are checked offscreen (test_order_window)."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=SENTINEL, text=True, check=True)
+    before = shown_windows()
+    x_input(*opening)
+    if not wait_until(lambda: shown_windows() - before, STEP_SECONDS):
+        raise Failure(f"no menu opened {how} within {STEP_SECONDS} s")
+    events.clear()
+    x_input("key", "Down", "Return")
+    events.wait_for_name("Order copied", f"after the first item of the menu opened {how}")
+    if clipboard() != text:
+        raise Failure(f"the menu opened {how} copied {clipboard()!r}, expected {text!r}")
+    if not wait_until(lambda: shown_windows() == before, STEP_SECONDS):
+        raise Failure(f"the menu opened {how} is still open after its item was chosen")
+    print(f"ok: the menu opened {how} copied the order")
+
+
+def copy_without_order(window, events):
+    """Ctrl+C before any result: nothing to copy, so the X clipboard keeps what it held."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=SENTINEL, text=True, check=True)
+    click_on(find(window, pyatspi.ROLE_LABEL, "Brolvent"))
+    x_input("key", "ctrl+c")
+    # A later key of the same display, whose effect is seen: by then Ctrl+C was handled.
+    radio = find(window, pyatspi.ROLE_RADIO_BUTTON, "Tarnwick Office")
+    events.clear()
+    x_input("key", "alt+t")
+    events.wait_for("object:state-changed:checked", radio, "from radio button 'Tarnwick Office' after Alt+T", 1)
+    if clipboard() != SENTINEL:
+        raise Failure(f"Ctrl+C with no result changed the clipboard to {clipboard()!r}")
+    print("ok: Ctrl+C with no result left the X clipboard as it was")
+
+
+def copy_order(window, events, case):
+    """Ctrl+C after a result: the order on the X clipboard, announced; and the window's menu."""
+    shift = find(window, pyatspi.ROLE_LABEL, "Shift")
+    click_on(shift)
+    events.clear()
+    x_input("key", "ctrl+c")
+    events.wait_for_name("Order copied", "after Ctrl+C")
+    lens = SELECTORS[case["lens_type"]]
+    expected = (
+        f"Lens: {lens}\nADD: {case['add']}\nRange: {RANGES[case['range']]}\nShift: {case['shift']}\n"
+        f"Right eye (RE): sphere {case['right_sphere']}, reading {case['right_reading']}\n"
+        f"Left eye (LE): sphere {case['left_sphere']}, reading {case['left_reading']}\n"
+        "Calculated with: Brolvent "
+    )
+    text = clipboard()
+    if not text.startswith(expected) or text.count("\n") != 7:
+        raise Failure(f"the X clipboard holds {text!r} after Ctrl+C, expected {expected!r} and the version")
+    targets = clipboard("TARGETS").split()
+    if "text/html" not in targets or "<table>" not in clipboard("text/html"):
+        raise Failure(f"the X clipboard offers {targets}, without the order's HTML table")
+    print("ok: Ctrl+C put the order on the X clipboard, as text and HTML, and said 'Order copied'")
+
+    copy_through_menu(events, text, "by the menu key", "key", "Menu")
+    copy_through_menu(events, text, "by a right-click on the shift", "click", "3")
+
+
 def main():
     program, work_dir, case_file = sys.argv[1:4]
     with open(case_file, encoding="utf-8") as source:
@@ -303,8 +408,11 @@ def main():
     try:
         window = find_window()
         check_start(window)
-        for case in cases:
+        copy_without_order(window, events)
+        for number, case in enumerate(cases):
             typical_use(window, events, case)
+            if number == 0:
+                copy_order(window, events, case)
         press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Exit"))
         try:
             status = process.wait(STEP_SECONDS)

@@ -66,9 +66,9 @@ work_dir=$2
 case_file=$3
 [ -x "$program" ] || fail "$program is not built"
 [ -f "$case_file" ] || fail "no case file $case_file"
-for tool in dbus-run-session dbus-send timeout; do
+for tool in dbus-run-session dbus-send timeout xdotool xclip; do
   command -v "$tool" >/dev/null ||
-    fail "$tool not found (Debian: xvfb dbus-daemon dbus-bin; make test-deps installs them)"
+    fail "$tool not found (Debian: xvfb dbus-daemon dbus-bin xdotool xclip; make test-deps installs them)"
 done
 "$python" -c 'import pyatspi' 2>/dev/null ||
   fail "$python cannot import pyatspi (Debian: python3-pyatspi; make test-deps installs it)"

@@ -588,10 +588,21 @@ void click(const Element& element)
     send({move, down, up});
 }
 
-// Replaces the text of an Edit: a click into it, Ctrl+A, then the characters.
+// Whether the element holds the keyboard focus, as the program itself reports it.
+bool has_focus(const Element& element)
+{
+    return bool_property(element.node, UIA_HasKeyboardFocusPropertyId, "HasKeyboardFocus").value_or(false);
+}
+
+// Replaces the text of an Edit: a click into it, then Ctrl+A and the characters once the click
+// has given it the focus. Keys sent sooner can reach the control that had the focus before, as
+// a busy program may not yet have taken the click.
 void type_into(const Element& edit, const std::wstring& text)
 {
     click(edit);
+    if (!wait_until([&] { return has_focus(edit); }, step_limit_ms))
+        fail("a click into " + edit.describe() + " did not give it the keyboard focus within "
+            + std::to_string(step_limit_ms / 1000) + " s");
     send({key(VK_CONTROL, 0, false), key('A', 0, false), key('A', 0, true), key(VK_CONTROL, 0, true)});
     std::vector<INPUT> keys;
     for (wchar_t c : text) {
