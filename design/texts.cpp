@@ -69,6 +69,15 @@ std::string banner_name(const LensType& type)
     return fitting_rules_heading(type);
 }
 
+std::string banner_description(const LensType& type)
+{
+    return "Mark up the distance pupil centre to obtain the mono distance PD and the fitting height. "
+           "Minimum fitting height for the full reading area to work: "
+        + std::to_string(type.min_fitting_height_mm)
+        + " mm. Minimum frame depth for the full shift to work: " + std::to_string(type.min_frame_depth_mm)
+        + " mm. Only the reading prescription can be verified in the reading area.";
+}
+
 std::string prompt_description()
 {
     const auto& types = lens_types();

@@ -28,9 +28,11 @@ inline constexpr std::array main_texts = {
     ControlText{.name = "boxCalc", .accessible = "Calculator area"},
     ControlText{.name = "Label1", .caption = "BROLVENT", .accessible = "Brolvent"},
     ControlText{.name = "box1", .accessible = "Calculator frame"},
-    ControlText{.name = "Label2(1)", .caption = "RE Dist SPH:", .accessible = "Right eye distance sphere"},
-    ControlText{.name = "Label2(2)", .caption = "LE Dist SPH:", .accessible = "Left eye distance sphere"},
-    ControlText{.name = "Label2(3)", .caption = "ADD:", .accessible = "Reading addition"},
+    // The lists' names begin with the captions beside them, so that a user who says or sees
+    // "RE Dist SPH" finds the list by that name; the words follow for those who hear it.
+    ControlText{.name = "Label2(1)", .caption = "RE Dist SPH:", .accessible = "RE Dist SPH (right eye distance sphere)"},
+    ControlText{.name = "Label2(2)", .caption = "LE Dist SPH:", .accessible = "LE Dist SPH (left eye distance sphere)"},
+    ControlText{.name = "Label2(3)", .caption = "ADD:", .accessible = "ADD (reading addition)"},
     ControlText{.name = "Label2(0)",
         .caption = "Click the Range required for the Patient to obtain shift needed for that Range.",
         .accessible = "Instructions"},
@@ -38,9 +40,9 @@ inline constexpr std::array main_texts = {
     ControlText{.name = "Label4(1)", .accessible = "Telephone"},
     ControlText{.name = "Picture1", .accessible = "Please choose a lens type above."},
     ControlText{.name = "Label3", .caption = "Please choose a lens type above.", .accessible = "Prompt"},
-    ControlText{.name = "cboRSph", .accessible = "Right eye distance sphere"},
-    ControlText{.name = "cboLSph", .accessible = "Left eye distance sphere"},
-    ControlText{.name = "cboAdd", .accessible = "Reading addition (ADD)"},
+    ControlText{.name = "cboRSph", .accessible = "RE Dist SPH (right eye distance sphere)"},
+    ControlText{.name = "cboLSph", .accessible = "LE Dist SPH (left eye distance sphere)"},
+    ControlText{.name = "cboAdd", .accessible = "ADD (reading addition)"},
     ControlText{.name = "picAD",
         .accessible = "Advertisements",
         .description = "Opens the maker's software page; press Enter or Space while it has the focus"},
@@ -100,6 +102,8 @@ std::string access_key_tip(std::string_view accessible, char letter);
 std::string selector_tip(const LensType& type, char key); // "Choose Tarnwick Office (Alt+T)"
 std::string selector_description(char key); // "Choose this lens type (Alt+T)"
 std::string banner_name(const LensType& type); // "Fitting rules for Tarnwick Office"
+// What the banner's picture says, its millimetres from the lens type: its text alternative.
+std::string banner_description(const LensType& type);
 // The prompt's description: which keys choose which lens type.
 std::string prompt_description();
 

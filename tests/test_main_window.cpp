@@ -63,6 +63,8 @@ private Q_SLOTS:
     void tab_order_skips_hidden_and_disabled_controls();
     void choice_from_the_prompt_hands_the_focus_to_the_right_sphere();
     void every_control_has_an_accessible_name();
+    void names_hold_the_visible_captions_data();
+    void names_hold_the_visible_captions();
     void controls_announce_purpose_role_value_and_state_data();
     void controls_announce_purpose_role_value_and_state();
     void selectors_are_checked_as_chosen();
@@ -570,6 +572,39 @@ void TestMainWindow::every_control_has_an_accessible_name()
     }
 }
 
+void TestMainWindow::names_hold_the_visible_captions_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption"); // the control whose text is the control's visible label
+
+    QTest::newRow("right sphere list") << "cboRSph" << "Label2(1)";
+    QTest::newRow("left sphere list") << "cboLSph" << "Label2(2)";
+    QTest::newRow("ADD list") << "cboAdd" << "Label2(3)";
+    QTest::newRow("range button") << "Command1(2)" << "Command1(2)";
+    QTest::newRow("Clear") << "cmdClear" << "cmdClear";
+    QTest::newRow("Exit") << "cmdExit" << "cmdExit";
+    QTest::newRow("selector") << "lblHO" << "lblHO";
+}
+
+// A user who says or reads the label finds the control by it: its name begins with the label,
+// or holds it as a word, without the access key's "&" and the trailing colon.
+void TestMainWindow::names_hold_the_visible_captions()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+
+    const QWidget* labelled = child(m_window, qPrintable(caption));
+    QString label = labelled->property("text").toString();
+    label.remove(u'&');
+    if (label.endsWith(u':'))
+        label.chop(1);
+    QVERIFY(!label.isEmpty());
+    const QString name = child(m_window, qPrintable(control))->accessibleName();
+    QVERIFY2(name.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(label)),
+                 QRegularExpression::CaseInsensitiveOption)),
+        qPrintable(QStringLiteral("'%1' does not hold '%2'").arg(name, label)));
+}
+
 namespace {
 
 QAccessibleInterface* accessible(const FrmMain* window, const char* name)
@@ -621,14 +656,14 @@ void TestMainWindow::controls_announce_purpose_role_value_and_state_data()
         << "Picture1" << QAccessible::Border << "Please choose a lens type above."
         << "Press Alt+T for Tarnwick Office or Alt+H for Halvex Office."
         << "" << QStringList{"focusable"};
-    QTest::newRow("ADD list, picked") << "cboAdd" << QAccessible::ComboBox << "Reading addition (ADD)"
+    QTest::newRow("ADD list, picked") << "cboAdd" << QAccessible::ComboBox << "ADD (reading addition)"
                                       << ""
                                       << "1.75" << QStringList{"editable", "focusable"};
-    QTest::newRow("right sphere, typed") << "cboRSph" << QAccessible::ComboBox << "Right eye distance sphere"
+    QTest::newRow("right sphere, typed") << "cboRSph" << QAccessible::ComboBox << "RE Dist SPH (right eye distance sphere)"
                                          << ""
                                          << "-1.75" << QStringList{"editable", "focusable"};
     QTest::newRow("left sphere, as filled")
-        << "cboLSph" << QAccessible::ComboBox << "Left eye distance sphere"
+        << "cboLSph" << QAccessible::ComboBox << "LE Dist SPH (left eye distance sphere)"
         << ""
         << "0.00" << QStringList{"editable", "focusable"};
     QTest::newRow("pressed range") << "Command1(4)" << QAccessible::Button << "Range 1.00 m"
@@ -650,6 +685,12 @@ void TestMainWindow::controls_announce_purpose_role_value_and_state_data()
     QTest::newRow("shift heading") << "Label5(1)" << QAccessible::Heading << "Shift"
                                    << ""
                                    << "" << QStringList{};
+    QTest::newRow("banner, with what it shows")
+        << "imgt" << QAccessible::Graphic << "Fitting rules for Tarnwick Office"
+        << "Mark up the distance pupil centre to obtain the mono distance PD and the fitting height. "
+           "Minimum fitting height for the full reading area to work: 16 mm. Minimum frame depth for the full "
+           "shift to work: 29 mm. Only the reading prescription can be verified in the reading area."
+        << "" << QStringList{};
     QTest::newRow("advertisement panel")
         << "picAD" << QAccessible::Link << "Advertisements"
         << "Opens the maker's software page; press Enter or Space while it has the focus"

@@ -1,4 +1,4 @@
-// Accessible interfaces of selectors, lists, link panels and headings.
+// Accessible interfaces of selectors, lists, link panels, headings and pictures.
 #include "ui/accessible.h"
 
 #include "ui/widgets.h"
@@ -148,6 +148,8 @@ QAccessibleInterface* make_interface(const QString& class_name, QObject* object)
         return new LinkAccessible(static_cast<LinkPanel*>(object));
     if (class_name == QLatin1String(Heading::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<Heading*>(object), QAccessible::Heading);
+    if (class_name == QLatin1String(Picture::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<Picture*>(object), QAccessible::Graphic);
     return nullptr;
 }
 

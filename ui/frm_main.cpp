@@ -274,6 +274,7 @@ void FrmMain::create_controls()
         auto* banner = placed(new Picture(this), types[k].banner);
         banner->set_picture(load_artwork(QString::fromLatin1(banner_artwork[k])));
         banner->setAccessibleName(qtext(texts::banner_name(types[k])));
+        banner->setAccessibleDescription(qtext(texts::banner_description(types[k])));
         banner->hide();
         m_banners[k] = banner;
     }

@@ -228,7 +228,7 @@ private:
         for (char& c : file)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         m_out += "<img" + named(type.banner) + attr("src", file) + attr("alt", texts::banner_name(type))
-            + attr("data-type", std::to_string(&type - brolvent::lens_types().data()))
+            + described(type.banner, texts::banner_description(type)) + attr("data-type", std::to_string(&type - brolvent::lens_types().data()))
             + " loading=\"lazy\" hidden>\n";
     }
 

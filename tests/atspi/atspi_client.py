@@ -263,7 +263,7 @@ def typical_use(window, events, case):
         if checked(other):
             raise Failure(f"{describe(other)} is still checked after '{selector}' was chosen")
 
-    add_list = find(window, pyatspi.ROLE_COMBO_BOX, "Reading addition (ADD)")
+    add_list = find(window, pyatspi.ROLE_COMBO_BOX, "ADD (reading addition)")
     button = buttons[case["range"]]
     set_text(add_list, add)
 
@@ -275,8 +275,8 @@ def typical_use(window, events, case):
             f"the range buttons available after ADD {add} for {selector} are {available()},"
             f" expected {case['enabled_ranges']}"
         )
-    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "Right eye distance sphere"), right)
-    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "Left eye distance sphere"), left)
+    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "RE Dist SPH (right eye distance sphere)"), right)
+    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "LE Dist SPH (left eye distance sphere)"), left)
 
     labels = {name: find(window, pyatspi.ROLE_LABEL, name) for name in RESULTS}
     events.clear()

@@ -52,6 +52,11 @@ class MarkupTest(unittest.TestCase):
 
 
 RANGE_DESCRIPTION = 'Shows the shift and both readings for this range'
+# What the Halvex Office banner shows, millimetres included.
+HALVEX_RULES = ('Mark up the distance pupil centre to obtain the mono distance PD and the fitting height. '
+                'Minimum fitting height for the full reading area to work: 12 mm. '
+                'Minimum frame depth for the full shift to work: 24 mm. '
+                'Only the reading prescription can be verified in the reading area.')
 
 
 class Semantics(MarkupTest):
@@ -69,9 +74,9 @@ class Semantics(MarkupTest):
         ('start', '#Label4_0', 'note', 'Legal notice', 'www.quillmark.example'),
         ('chosen', '#Command1_1', 'button', 'Range 4.00 m', RANGE_DESCRIPTION),
         ('chosen', '#Command1_5', 'button', 'Range 0.80 m', RANGE_DESCRIPTION),
-        ('chosen', '#cboAdd-text', 'combobox', 'Reading addition (ADD)', ''),
+        ('chosen', '#cboAdd-text', 'combobox', 'ADD (reading addition)', ''),
         ('chosen', '#cboRSph .drop', 'button', 'Show the right eye spheres', ''),
-        ('chosen', '#imgho', 'image', 'Fitting rules for Halvex Office', ''),
+        ('chosen', '#imgho', 'image', 'Fitting rules for Halvex Office', HALVEX_RULES),
         ('chosen', '#lblShift', 'status', 'Shift', ''),
     ]
 

@@ -768,7 +768,8 @@ int main(int argc, char** argv)
     // The lists and the range buttons are shown once a lens type is chosen (and only then get
     // a window of their own, where every widget has one).
     const wchar_t* const lists[]
-        = {L"Reading addition (ADD)", L"Right eye distance sphere", L"Left eye distance sphere"};
+        = {L"ADD (reading addition)", L"RE Dist SPH (right eye distance sphere)",
+           L"LE Dist SPH (left eye distance sphere)"};
     std::vector<Element> chosen;
     const auto all_shown = [&] {
         chosen = collect(route, window, hwnd);
