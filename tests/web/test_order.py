@@ -277,7 +277,8 @@ class Print(OrderTest):
 
     def count_prints(self):
         """Counts the page's calls of the browser's print, which would open its dialog."""
-        self.page.driver.execute_script('window.brolventPrints = 0; window.print = () => { window.brolventPrints += 1; };')
+        self.page.driver.execute_script(
+            'window.brolventPrints = 0; window.print = () => { window.brolventPrints += 1; };')
 
     def test_ctrl_p_and_the_button_print_only_with_an_order(self):
         page = self.page
