@@ -420,10 +420,11 @@ std::string order_actions()
             + attr("title", tip_name(caption) + " (" + std::string(key) + ")") + " disabled>"
             + html(texts::shown_caption(caption)) + "</button>";
     };
-    return "<div id=\"orderActions\" hidden>" + action("copyOrder", texts::copy_order_caption, texts::copy_order_key)
-        + action("printSlip", texts::print_slip_caption, texts::print_slip_key)
-        + "<p id=\"orderMessage\"" + attr("data-copied", texts::order_copied)
-        + attr("data-refused", texts::order_not_copied) + " hidden></p></div>\n";
+    return "<div id=\"orderActions\" hidden>"
+        + action("copyOrder", texts::copy_order_caption, texts::copy_order_key)
+        + action("printSlip", texts::print_slip_caption, texts::print_slip_key) + "<p id=\"orderMessage\""
+        + attr("data-copied", texts::order_copied) + attr("data-refused", texts::order_not_copied)
+        + " hidden></p></div>\n";
 }
 
 std::string page()
