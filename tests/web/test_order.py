@@ -229,18 +229,26 @@ class Copy(OrderTest):
                 self.assertEqual(self.clipboard(), {'text/plain': SENTINEL})
                 self.assertEqual(self.message()[0], None)
 
-    def test_selected_text_in_a_field_is_the_browsers_to_copy(self):
+    def test_selected_text_is_the_browsers_to_copy(self):
+        # (where, how the text is selected, the text copied): in a list's field, and on the page,
+        # where the refusal's words send a user whose browser keeps the clipboard.
         page = self.page
-        page.start()
-        use(page, typical_use('H 1.00 at 4.00 m'))
-        self.put_sentinel()
-        page.type_into('cboRSph', '-2.25')
-        page.select_all()
-        page.chord(Keys.CONTROL, 'c')
-        wait_for(page.driver, lambda _: self.clipboard().get('text/plain') != SENTINEL,
-                 'the selected text on the clipboard')
-        self.assertEqual(self.clipboard()['text/plain'], '-2.25')
-        self.assertEqual(self.message()[0], None)
+        selections = [
+            ('a list field', lambda: (page.type_into('cboRSph', '-2.25'), page.select_all()), '-2.25'),
+            ('the shift on the page', lambda: page.driver.execute_script(
+                'getSelection().selectAllChildren(document.getElementById("lblShift"))'), '-0.75'),
+        ]
+        for where, select, copied in selections:
+            with self.subTest(where):
+                page.start()
+                use(page, typical_use('H 1.00 at 4.00 m'))
+                self.put_sentinel()
+                select()
+                page.chord(Keys.CONTROL, 'c')
+                wait_for(page.driver, lambda _: self.clipboard().get('text/plain') != SENTINEL,
+                         'the selected text on the clipboard')
+                self.assertEqual(self.clipboard()['text/plain'].strip(), copied)
+                self.assertEqual(self.message()[0], None)
 
     def test_plain_text_where_the_browser_has_no_clipboard_item(self):
         page = self.page
