@@ -247,26 +247,33 @@ function typeText(list, text) {
   act('brolvent_type', list.index, bytes.length);
 }
 
-// Both flavours where the browser takes them, the plain text alone where it has only writeText.
-async function copyOrder() {
-  if (!order) return;
-  const { text, html } = order;
-  let copied = true;
-  try {
-    if (!window.ClipboardItem || !navigator.clipboard.write) throw new TypeError('no ClipboardItem');
-    await navigator.clipboard.write([
-      new ClipboardItem({
-        'text/plain': new Blob([text], { type: 'text/plain' }),
-        'text/html': new Blob([html], { type: 'text/html' }),
-      }),
-    ]);
-  } catch {
+// Both flavours where the browser takes them, the plain text alone where it has only writeText
+// (or refuses the HTML). True when the clipboard took the order.
+async function writeOrder({ text, html }) {
+  if (window.ClipboardItem && navigator.clipboard?.write) {
     try {
-      await navigator.clipboard.writeText(text);
+      await navigator.clipboard.write([
+        new ClipboardItem({
+          'text/plain': new Blob([text], { type: 'text/plain' }),
+          'text/html': new Blob([html], { type: 'text/html' }),
+        }),
+      ]);
+      return true;
     } catch {
-      copied = false;
+      // The plain text may still go through.
     }
   }
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+async function copyOrder() {
+  if (!order) return;
+  const copied = await writeOrder(order);
   // Said and shown: done, or refused with the way round it.
   const words = copied ? orderMessage.dataset.copied : orderMessage.dataset.refused;
   orderMessage.textContent = words;
