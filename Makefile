@@ -58,6 +58,8 @@ TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # the Linux window; npm, which installs the pinned accessibility checker, comes with
 # WEB_PACKAGES' nodejs (tests/web/).
 TEST_PACKAGES += chromium chromium-driver python3-selenium xvfb xdotool x11-utils imagemagick
+# The page's printed order slip, read back from Chromium's PDF (tests/web/test_order.py).
+TEST_PACKAGES += poppler-utils
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that

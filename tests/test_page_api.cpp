@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void calls_outside_the_calculator_change_nothing_data();
     void calls_outside_the_calculator_change_nothing();
     void reset_starts_afresh();
+    void order_is_the_calculators_with_a_dated_slip_data();
+    void order_is_the_calculators_with_a_dated_slip();
 };
 
 void TestPageApi::init()
@@ -227,6 +230,65 @@ void TestPageApi::reset_starts_afresh()
     QVERIFY(raw_state() != fresh);
     brolvent_reset();
     QCOMPARE(qtext(raw_state()), qtext(fresh));
+}
+
+void TestPageApi::order_is_the_calculators_with_a_dated_slip_data()
+{
+    // The page's clock: a date, then what the slip is dated with after it.
+    QTest::addColumn<QList<int>>("date");
+    QTest::addColumn<QString>("dated");
+    QTest::newRow("a day") << QList<int>{2027, 3, 9} << "2027-03-09";
+    QTest::newRow("the last of December") << QList<int>{2026, 12, 31} << "2026-12-31";
+    QTest::newRow("month 13 keeps the last date") << QList<int>{2026, 13, 1} << "2026-12-14";
+    QTest::newRow("month 0") << QList<int>{2026, 0, 1} << "2026-12-14";
+    QTest::newRow("day 0") << QList<int>{2026, 2, 0} << "2026-12-14";
+    QTest::newRow("day 32") << QList<int>{2026, 1, 32} << "2026-12-14";
+    QTest::newRow("year 10000") << QList<int>{10000, 1, 1} << "2026-12-14";
+    QTest::newRow("year -1") << QList<int>{-1, 1, 1} << "2026-12-14";
+}
+
+void TestPageApi::order_is_the_calculators_with_a_dated_slip()
+{
+    QFETCH(QList<int>, date);
+    QFETCH(QString, dated);
+    brolvent_date(2026, 12, 14);
+    // H, ADD 1.00, right -2.00, left 0.00: no order before the press.
+    brolvent_choose(1);
+    brolvent_pick(add, 2);
+    brolvent_pick(right_sphere, 32);
+    QVERIFY(state()["order"].isNull());
+    brolvent_press(1);
+    brolvent_date(date.at(0), date.at(1), date.at(2));
+
+    const QJsonObject order = state()["order"].toObject();
+    const std::optional<brolvent::Order> shown = brolvent::page::calculator().order();
+    QVERIFY(shown.has_value());
+    // Read back through JSON as the page reads it: line ends, quotes and all.
+    QCOMPARE(order["text"].toString(), QString::fromStdString(shown->text()));
+    QCOMPARE(order["html"].toString(), QString::fromStdString(shown->html()));
+    QVERIFY(order["text"].toString().startsWith(QStringLiteral("Lens: Halvex Office\nADD: 1.00\n")));
+
+    const QJsonObject slip = order["slip"].toObject();
+    QCOMPARE(slip["heading"].toString(), QStringLiteral("Lens order"));
+    QCOMPARE(slip["band"].toString(), QStringLiteral("#00c000"));
+    QCOMPARE(strings(slip["items"].toArray().at(0)), QStringList({"Date", dated}));
+    QCOMPARE(slip["items"].toArray().size(), 1 + static_cast<qsizetype>(shown->items().size()));
+    QCOMPARE(slip["rulesHeading"].toString(), QStringLiteral("Fitting rules for Halvex Office"));
+    QCOMPARE(strings(slip["rules"].toArray().at(0)), QStringList({"Minimum fitting height", "12 mm"}));
+    const brolvent::Slip paper
+        = shown->slip(dated.left(4).toInt(), dated.mid(5, 2).toInt(), dated.right(2).toInt());
+    QCOMPARE(slip["text"].toString(), QString::fromStdString(paper.text()));
+
+    // A fresh start keeps the device's date and has no order; Clear leaves none either.
+    brolvent_reset();
+    QVERIFY(state()["order"].isNull());
+    brolvent_choose(1);
+    brolvent_pick(add, 2);
+    brolvent_press(1);
+    const QJsonObject again = state()["order"].toObject()["slip"].toObject();
+    QCOMPARE(strings(again["items"].toArray().at(0)), QStringList({"Date", dated}));
+    brolvent_clear();
+    QVERIFY(state()["order"].isNull());
 }
 
 QTEST_APPLESS_MAIN(TestPageApi)

@@ -65,6 +65,12 @@ const adPanel = $('picAD');
 const adImage = $('Image1');
 const announcer = $('announce');
 const exitButton = $('cmdExit');
+// Handing the order on, outside the window: its two actions, what a copy says, the paper slip.
+const orderActions = $('orderActions');
+const copyButton = $('copyOrder');
+const printButton = $('printSlip');
+const orderMessage = $('orderMessage');
+const slipView = $('slip');
 // What shows with the calculator, as on the desktop (its frame, box1, shows from the start).
 const calculatorControls = [...main.querySelectorAll('[data-calculator]')];
 // The timings, as the page was written with them.
@@ -80,10 +86,16 @@ let shownPresses = 0;
 let splashTimer = 0;
 let adTimer = 0;
 let keysLive = true;
+// The order on show (the state's), and the slip last laid out, by its text.
+let order = null;
+let shownSlip = '';
 
 // ---- The model's state, shown
 
 function state() {
+  // The slip is dated by the page's clock, as it reads today.
+  const today = new Date();
+  model.brolvent_date(today.getFullYear(), today.getMonth() + 1, today.getDate());
   const pointer = model.brolvent_state(knownFills >>> 0);
   const length = model.brolvent_state_length();
   return JSON.parse(decoder.decode(new Uint8Array(model.memory.buffer, pointer, length)));
@@ -135,6 +147,7 @@ function render() {
     shownPresses = now.presses;
     announce(now.summary);
   }
+  showOrder(now.order);
 
   const [picture, left, top, width, height] = now.ad;
   const source = `ad${picture}.svg`;
@@ -158,6 +171,50 @@ function announce(summary) {
       announcer.textContent = summary;
     });
   }
+}
+
+// The order's actions are on while there is an order; its slip is laid out for paper.
+function showOrder(shown) {
+  if (order?.text !== shown?.text) orderMessage.hidden = true;
+  order = shown;
+  copyButton.disabled = !order;
+  printButton.disabled = !order;
+  const slip = order?.slip;
+  const key = slip ? `${slip.band} ${slip.text}` : '';
+  if (key === shownSlip) return;
+  shownSlip = key;
+  if (!slip) {
+    slipView.replaceChildren();
+    delete slipView.dataset.order;
+    return;
+  }
+  const element = (tag, text) => {
+    const made = document.createElement(tag);
+    if (text !== undefined) made.textContent = text;
+    return made;
+  };
+  const table = items => {
+    const made = element('table');
+    for (const [label, value] of items) {
+      const row = element('tr');
+      const header = element('th', label);
+      header.scope = 'row';
+      row.append(header, element('td', value));
+      made.append(row);
+    }
+    return made;
+  };
+  const band = element('div');
+  band.className = 'band';
+  band.style.color = slip.band;
+  slipView.replaceChildren(
+    band,
+    element('h1', slip.heading),
+    table(slip.items),
+    element('h2', slip.rulesHeading),
+    table(slip.rules),
+  );
+  slipView.dataset.order = '';
 }
 
 function fillList(list, items) {
@@ -188,6 +245,47 @@ function typeText(list, text) {
   const pointer = model.brolvent_text(bytes.length + 1);
   new Uint8Array(model.memory.buffer, pointer, bytes.length).set(bytes);
   act('brolvent_type', list.index, bytes.length);
+}
+
+// Both flavours where the browser takes them, the plain text alone where it has only writeText
+// (or refuses the HTML). True when the clipboard took the order.
+async function writeOrder({ text, html }) {
+  if (window.ClipboardItem && navigator.clipboard?.write) {
+    try {
+      await navigator.clipboard.write([
+        new ClipboardItem({
+          'text/plain': new Blob([text], { type: 'text/plain' }),
+          'text/html': new Blob([html], { type: 'text/html' }),
+        }),
+      ]);
+      return true;
+    } catch {
+      // The plain text may still go through.
+    }
+  }
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+async function copyOrder() {
+  if (!order) return;
+  const copied = await writeOrder(order);
+  // Said and shown: done, or refused with the way round it.
+  const words = copied ? orderMessage.dataset.copied : orderMessage.dataset.refused;
+  orderMessage.textContent = words;
+  orderMessage.hidden = false;
+  announce(words);
+}
+
+// The browser's own print, which prints the slip in place of the window (page.css), dated today.
+function printSlip() {
+  if (!order) return;
+  render();
+  window.print();
 }
 
 function openSoftwarePage() {
@@ -255,6 +353,8 @@ selectors.forEach((selector, i) => selector.addEventListener('click', () => act(
 ranges.forEach((button, i) => button.addEventListener('click', () => act('brolvent_press', i)));
 $('cmdClear').addEventListener('click', () => act('brolvent_clear'));
 exitButton.addEventListener('click', restart);
+copyButton.addEventListener('click', copyOrder);
+printButton.addEventListener('click', printSlip);
 adPanel.addEventListener('click', openSoftwarePage);
 
 // ---- Keys: one listener, each kind of key in turn
@@ -307,6 +407,32 @@ function accessKey(event) {
   event.preventDefault();
   if (!event.repeat) control.click();
   return true;
+}
+
+// Ctrl+C copies the order and Ctrl+P prints its slip, wherever the focus is. Selected text,
+// in a list's field or on the page, is the browser's to copy; with no order Ctrl+C stays the
+// browser's, and Ctrl+P does nothing. True when the key was one of them.
+function orderKey(event) {
+  if (!event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return false;
+  // The letter as typed; the physical key where the layout's letter is not a Latin one.
+  const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase() : event.code.replace(/^Key/, '');
+  if (letter === 'C') {
+    if (!order || textSelected()) return false;
+    event.preventDefault();
+    if (!event.repeat) copyOrder();
+    return true;
+  }
+  if (letter !== 'P') return false;
+  event.preventDefault();
+  if (!event.repeat) printSlip();
+  return true;
+}
+
+function textSelected() {
+  const field = document.activeElement;
+  if (field instanceof HTMLInputElement && field.selectionStart !== field.selectionEnd) return true;
+  const selection = document.getSelection();
+  return selection !== null && !selection.isCollapsed && selection.toString() !== '';
 }
 
 // Tab goes round the window's controls, as on the desktop: from the last to Exit, the first.
@@ -363,7 +489,7 @@ function advertKey(event) {
 const calculatorHidden = () => main.hidden;
 
 // Every key goes through these in turn, ahead of every control, until one takes it.
-const keyHandlers = [splashKey, calculatorHidden, heldKey, accessKey, tabWrap, listKey, advertKey];
+const keyHandlers = [splashKey, calculatorHidden, heldKey, accessKey, orderKey, tabWrap, listKey, advertKey];
 window.addEventListener('keydown', event => keyHandlers.some(handler => handler(event)), true);
 
 // ---- The splash, and starting afresh
@@ -414,13 +540,21 @@ function fit() {
   const window_ = main.hidden ? splash : main;
   const width = window_.offsetWidth;
   const height = window_.offsetHeight;
-  const scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
+  // The order's actions show below the calculator, at their own size: the window, centred,
+  // leaves room for them below it, and as much above.
+  orderActions.hidden = main.hidden;
+  const room = main.hidden ? 0 : orderActions.offsetTop + orderActions.offsetHeight - stage.offsetHeight;
+  const scale = Math.min(1, window.innerWidth / width, (window.innerHeight - 2 * room) / height);
   scaler.style.transform = scale === 1 ? '' : `scale(${scale})`;
   stage.style.width = `${width * scale}px`;
   stage.style.height = `${height * scale}px`;
 }
 
 window.addEventListener('resize', fit);
+// Printed from the browser's menu too, the slip is dated today.
+window.addEventListener('beforeprint', () => {
+  if (model && !main.hidden) render();
+});
 
 // The service worker's address is a script's: under Trusted Types it goes through the page's
 // one policy, which lets that one file through and nothing else.

@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The functions the page calls are the WebAssembly module's exports; a native build has none.
 #ifdef __wasi__
@@ -31,6 +33,12 @@ std::string text_buffer;
 std::string state;
 // The advertisement panel's rotation: its picture and where it sits.
 brolvent::AdRotation advert;
+// The date the order slip prints, as the page's clock last read it.
+struct Date {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+} today;
 
 void start()
 {
@@ -56,6 +64,48 @@ bool to_list(int list, ListId& id)
 void append_int(std::string& out, long long value)
 {
     out += std::to_string(value);
+}
+
+// Items as [label, value] pairs.
+void append_items(std::string& out, const std::vector<brolvent::OrderItem>& items)
+{
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += i == 0 ? "[" : ",[";
+        append_json(out, items[i].label);
+        out += ',';
+        append_json(out, items[i].value);
+        out += ']';
+    }
+    out += ']';
+}
+
+// The order on show, as the page copies it (its text and HTML table) and prints it (the slip's
+// parts, which the page lays out itself, and the slip's text); null for none.
+void append_order(std::string& out, const std::optional<brolvent::Order>& order)
+{
+    if (!order) {
+        out += "null";
+        return;
+    }
+    out += "{\"text\":";
+    append_json(out, order->text());
+    out += ",\"html\":";
+    append_json(out, order->html());
+    const brolvent::Slip slip = order->slip(today.year, today.month, today.day);
+    out += ",\"slip\":{\"heading\":";
+    append_json(out, slip.heading);
+    out += ",\"band\":";
+    append_json(out, brolvent::page::css_colour(slip.band));
+    out += ",\"items\":";
+    append_items(out, slip.items);
+    out += ",\"rulesHeading\":";
+    append_json(out, slip.rules_heading);
+    out += ",\"rules\":";
+    append_items(out, slip.rules);
+    out += ",\"text\":";
+    append_json(out, slip.text());
+    out += "}}";
 }
 
 } // namespace
@@ -125,6 +175,13 @@ BROLVENT_EXPORT(brolvent_ad_tick) void brolvent_ad_tick()
 {
     model();
     advert.tick();
+}
+
+BROLVENT_EXPORT(brolvent_date) void brolvent_date(int year, int month, int day)
+{
+    if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return;
+    today = {year, month, day};
 }
 
 // The state the page shows, as JSON; its length is brolvent_state_length(). The lists'
@@ -201,7 +258,9 @@ BROLVENT_EXPORT(brolvent_state) const char* brolvent_state(unsigned known_fills)
         append_int(state, value);
         separator = ",";
     }
-    state += "]}";
+    state += "],\"order\":";
+    append_order(state, calc.order());
+    state += '}';
     return state.c_str();
 }
 

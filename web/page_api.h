@@ -18,8 +18,13 @@ void brolvent_press(int index);
 void brolvent_clear();
 // The advertisement panel's timer tick.
 void brolvent_ad_tick();
+// Today, as the page's clock reads it: the date the order slip prints. A date that cannot be
+// one (month outside 1..12, day outside 1..31) changes nothing. Until the first call the slip
+// is dated 1970-01-01; a reset keeps the date, which is the device's and not the calculator's.
+void brolvent_date(int year, int month, int day);
 // The state as JSON, valid until the next call; the lists' items only when `known_fills` is
-// not the calculator's count of fills.
+// not the calculator's count of fills. "order" is the order on show (its text, its HTML table
+// and its slip, dated by brolvent_date), or null when there is none.
 const char* brolvent_state(unsigned known_fills);
 int brolvent_state_length();
 

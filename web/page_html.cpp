@@ -285,8 +285,9 @@ private:
     void results(std::string_view name)
     {
         written(name);
+        // Its tool tip names the keys that copy and print the order the results make.
         m_out += "<div" + named(name) + " role=\"group\"" + attr("aria-label", text(name).accessible)
-            + shown_with_calculator(name)
+            + attr("title", texts::order_keys_tip()) + shown_with_calculator(name)
             + ">\n<div class=\"frame\"></div>\n<div class=\"title\" aria-hidden=\"true\">"
             + html(text(name).caption) + "</div>\n";
         for (const std::string_view child : results_children) {
@@ -395,6 +396,37 @@ std::string splash()
     return out + "</div>\n</div>\n";
 }
 
+// The actions that hand the order on, outside the window (whose look and tab order stay the
+// desktop's): "Copy order" and "Print order slip...", touch-sized, disabled while there is no
+// order; the words said when a copy is done or refused; and the slip that replaces the window
+// on paper, filled by the script from the module's state.
+std::string order_actions()
+{
+    // A tool tip names the action, not the dialog it opens: no ellipsis (texts::order_keys_tip).
+    const auto tip_name = [](std::string_view caption) {
+        std::string name = texts::shown_caption(caption);
+        const std::string_view ellipsis = "\u2026";
+        if (name.ends_with(ellipsis))
+            name.erase(name.size() - ellipsis.size());
+        return name;
+    };
+    // ARIA names the Ctrl key "Control".
+    const auto shortcut = [](std::string_view key) {
+        return key.starts_with("Ctrl+") ? "Control+" + std::string(key.substr(5)) : std::string(key);
+    };
+    const auto action = [&](std::string_view id, std::string_view caption, std::string_view key) {
+        return "<button type=\"button\"" + attr("id", id) + " class=\"action\""
+            + attr("aria-keyshortcuts", shortcut(key))
+            + attr("title", tip_name(caption) + " (" + std::string(key) + ")") + " disabled>"
+            + html(texts::shown_caption(caption)) + "</button>";
+    };
+    return "<div id=\"orderActions\" hidden>"
+        + action("copyOrder", texts::copy_order_caption, texts::copy_order_key)
+        + action("printSlip", texts::print_slip_caption, texts::print_slip_key) + "<p id=\"orderMessage\""
+        + attr("data-copied", texts::order_copied) + attr("data-refused", texts::order_not_copied)
+        + " hidden></p></div>\n";
+}
+
 std::string page()
 {
     const layout::Look* window = layout::find_look(layout::main_looks, "frmMain");
@@ -414,11 +446,11 @@ std::string page()
     out += "<link rel=\"stylesheet\" href=\"brolvent.css\">\n<link rel=\"manifest\" "
            "href=\"brolvent.webmanifest\">\n"
            "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
-           "<script type=\"module\" src=\"brolvent.js\"></script>\n</head>\n<body>\n<div id=\"stage\"><div "
-           "id=\"scaler\">\n";
+           "<script type=\"module\" src=\"brolvent.js\"></script>\n</head>\n<body>\n"
+           "<div id=\"slip\"></div>\n<div id=\"stage\"><div id=\"scaler\">\n";
     out += splash();
     out += CalculatorWriter().write();
-    out += "</div></div>\n</body>\n</html>\n";
+    out += "</div>\n" + order_actions() + "</div>\n</body>\n</html>\n";
     return out;
 }
 

@@ -93,6 +93,15 @@ function around(output, offset) {
 const started = process.hrtime.bigint();
 mkdirSync(options.work, { recursive: true });
 let total = 0;
+// States that show an order, whose text, table and slip are compared with the rest: a run
+// where no stream reaches one compares no order at all, and fails.
+let withOrder = 0;
+const orderMark = Buffer.from('"order":{"text":');
+const countOrders = (output) => {
+  let count = 0;
+  for (let at = output.indexOf(orderMark); at >= 0; at = output.indexOf(orderMark, at + 1)) ++count;
+  return count;
+};
 for (const stream of streams) {
   const file = path.join(options.work, stream.name.replace(/[^A-Za-z0-9.-]+/g, '-'));
   const native = run(`native driver (${stream.name})`, options.native, stream.args, stream.cwd, `${file}.native.txt`);
@@ -112,7 +121,11 @@ for (const stream of streams) {
     fail(`${stream.name}: ${native.actions} native actions against ${wasm.actions} WebAssembly ones`);
   }
   total += native.actions;
-  process.stdout.write(`${stream.name}: ${native.actions} actions, ${native.output.length} bytes, identical\n`);
+  const orders = countOrders(native.output);
+  withOrder += orders;
+  process.stdout.write(
+    `${stream.name}: ${native.actions} actions (${orders} showing an order), ${native.output.length} bytes, identical\n`);
 }
+if (withOrder === 0) fail('no action left an order on show: the orders were never compared');
 const seconds = Number(process.hrtime.bigint() - started) / 1e9;
 process.stdout.write(`differential: ${total} actions compared, native and WebAssembly identical (${seconds.toFixed(1)} s)\n`);

@@ -7,7 +7,8 @@
 //   calculator_driver random <seed> <count>  actions from a seeded generator of its own
 //
 // Actions: `choose <n>`, `pick <list> <n>`, `step <list> <n>`, `type <list> <text>`,
-// `press <n>`, `clear`, `tick` (the advertisement panel's timer), and the probe `number <text>`,
+// `press <n>`, `clear`, `tick` (the advertisement panel's timer), `date <year> <month> <day>`
+// (the page's clock, which dates the order slip), and the probe `number <text>`,
 // which prints what the number rules make of a text (read_number's bits, format_number, add_key)
 // and leaves the calculator alone. <list> is rsph, lsph or add; <text> is the rest of the line,
 // any byte, with \xNN for a byte given in hex and \\ for a backslash. Blank lines and lines
@@ -198,6 +199,13 @@ private:
             brolvent_clear();
         } else if (verb == "tick" && rest.empty()) {
             brolvent_ad_tick();
+        } else if (verb == "date") {
+            const std::optional<int> year = parse_integer<int>(take_word(rest));
+            const std::optional<int> month = parse_integer<int>(take_word(rest));
+            const std::optional<int> day = parse_integer<int>(rest);
+            if (!year || !month || !day)
+                return false;
+            brolvent_date(*year, *month, *day);
         } else if (verb == "choose" || verb == "press") {
             const std::optional<int> index = parse_integer<int>(rest);
             if (!index)
