@@ -42,7 +42,8 @@ TEST_PACKAGES :=
 TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr
 # The signing test's throwaway certificate (packaging/windows/check-signing.sh).
 TEST_PACKAGES += openssl
-# The order slip read back from its PDF, and the X clipboard read after Ctrl+C (tests/desktop/).
+# The order slip read back from its PDF, on both faces, and the X clipboard read after Ctrl+C
+# (test_order_window, tests/web/test_order.py, tests/atspi/).
 TEST_PACKAGES += poppler-utils xclip
 # The locale sources that test_numbers' decimal-comma locale is made from (tests/CMakeLists.txt).
 TEST_PACKAGES += locales
@@ -58,8 +59,6 @@ TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # the Linux window; npm, which installs the pinned accessibility checker, comes with
 # WEB_PACKAGES' nodejs (tests/web/).
 TEST_PACKAGES += chromium chromium-driver python3-selenium xvfb xdotool x11-utils imagemagick
-# The page's printed order slip, read back from Chromium's PDF (tests/web/test_order.py).
-TEST_PACKAGES += poppler-utils
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that
