@@ -278,8 +278,6 @@ void TestOrderWindow::slip_prints_every_line_to_pdf_data()
 void TestOrderWindow::slip_prints_every_line_to_pdf()
 {
     QFETCH(TypicalUse, use);
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QVERIFY2(!pdftotext.isEmpty(), "pdftotext is missing: install poppler-utils (make test-deps)");
 
     Calculator calc;
     calc.choose_lens_type(use.lens_type == QLatin1String("T") ? 0 : 1);
@@ -298,6 +296,17 @@ void TestOrderWindow::slip_prints_every_line_to_pdf()
     printer.setOutputFileName(dir.filePath(QStringLiteral("slip.pdf")));
     print_slip(slip, printer);
 
+#ifdef Q_OS_WIN
+    // Under Wine no PDF reader runs beside the test (a Linux program started from it answers
+    // before it has finished): the slip is checked as a PDF of one page; its text is read on Linux.
+    QFile pdf(printer.outputFileName());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(bytes.count("/Type /Page\n"), 1);
+#else
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext is missing: install poppler-utils (make test-deps)");
     QProcess reader;
     reader.start(pdftotext, {QStringLiteral("-layout"), printer.outputFileName(), QStringLiteral("-")});
     QVERIFY(reader.waitForFinished(state_timeout_ms));
@@ -312,6 +321,7 @@ void TestOrderWindow::slip_prints_every_line_to_pdf()
         const QRegularExpression printed_line(QStringLiteral("(^|\\n) *%1 *(\\n|$)").arg(pattern));
         QVERIFY2(printed.contains(printed_line), qPrintable(line + QStringLiteral("\n--- printed:\n") + printed));
     }
+#endif
 }
 
 QTEST_MAIN(TestOrderWindow)

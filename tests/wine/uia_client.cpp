@@ -6,7 +6,9 @@
 // Exit. Wine implements the client side of UI Automation incompletely: where a call does not
 // work, the client names the call and Wine's answer ("wine:" lines), names the check it could
 // not make ("skipped:" lines) and goes on the nearest way that does; every other step goes
-// through UI Automation and is checked. One line per step; exit status 1 on any failure, 3 when
+// through UI Automation and is checked. After the results it presses Ctrl+C and reads the order
+// off the Windows clipboard, as text and HTML, and writes the text to copied.txt in the working
+// folder (windows-uia.sh reads it back from the X clipboard, which Wine fills). One line per step; exit status 1 on any failure, 3 when
 // the tree below the window is out of reach (see collect), 4 when everything else passed but
 // some checks were skipped.
 //
@@ -21,6 +23,7 @@
 #include <uiautomationcore.h>
 
 #include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -660,6 +663,59 @@ void act(const Element& element, PATTERNID pattern, const std::wstring& text = {
     }
 }
 
+// The clipboard's text, "\r\n" read as "\n"; empty when it holds none or another program has it open.
+std::wstring clipboard_text()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            for (const wchar_t* c = chars; *c; ++c)
+                if (*c != L'\r')
+                    text += *c;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void set_clipboard_text(const std::wstring& text)
+{
+    if (!OpenClipboard(nullptr))
+        fail("cannot open the clipboard");
+    EmptyClipboard();
+    const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+// Ctrl+C with the focus on the pressed range: the order of the typical use on the clipboard,
+// its plain text as a lab reads it and its HTML table for a paste into a mail.
+void copy_order(const std::wstring& expected)
+{
+    const std::wstring sentinel = L"what the clipboard held before";
+    set_clipboard_text(sentinel);
+    send({key(VK_CONTROL, 0, false), key('C', 0, false), key('C', 0, true), key(VK_CONTROL, 0, true)});
+    std::wstring copied;
+    if (!wait_until([&] { return (copied = clipboard_text()) != sentinel; }, step_limit_ms))
+        fail("Ctrl+C after the results left the clipboard as it was");
+    if (copied.rfind(expected, 0) != 0 || copied.find(L"Calculated with: Brolvent ") == std::wstring::npos)
+        fail("Ctrl+C put '" + narrow(copied) + "' on the clipboard, expected '" + narrow(expected) + "' and the version");
+    if (!IsClipboardFormatAvailable(RegisterClipboardFormatW(L"HTML Format")))
+        fail("Ctrl+C put no HTML on the clipboard");
+    std::FILE* file = std::fopen("copied.txt", "wb");
+    if (file == nullptr)
+        fail("cannot write copied.txt");
+    const std::string bytes = narrow(copied);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    ok("Ctrl+C put the order on the clipboard, as text and HTML");
+}
+
 bool enabled(const Element& element)
 {
     const auto value = bool_property(element.node, UIA_IsEnabledPropertyId, "IsEnabled");
@@ -832,6 +888,9 @@ int main(int argc, char** argv)
             fail(range.describe() + " is described as '" + narrow(summary) + "', without '"
                 + narrow(result.spoken) + "'");
     ok(range.describe() + " is described as '" + narrow(summary) + "'");
+
+    copy_order(L"Lens: Tarnwick Office\nADD: 1.50\nRange: 4.00 m\nShift: -1.25\n"
+               L"Right eye (RE): sphere -2.00, reading -0.50\nLeft eye (LE): sphere 1.25, reading +2.75\n");
 
     act(find(shown, button_type, L"Exit"), UIA_InvokePatternId);
     if (!wait_until([&] { return !IsWindow(hwnd); }, step_limit_ms))

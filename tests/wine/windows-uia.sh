@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program used through UI Automation, as a screen reader on Windows
 # uses it: the real brolvent.exe under Wine on a private X display, its splash
-# dismissed with a key, then uia_client.exe does the typical use and reads the
-# results. First the program as shipped, its controls reached through the tree
+# dismissed with a key, then uia_client.exe does the typical use, reads the
+# results and copies the order, which the X clipboard then holds too. First the program as shipped, its controls reached through the tree
 # below its window; where Wine cannot give that tree (the client says why and
 # exits with 3), the program again with a native window for every widget, each
 # control reached through its own window. Everything started here is stopped on
@@ -25,9 +25,9 @@ for file in "$program" "$client"; do
 done
 mkdir -p "$work_dir"
 rm -f "$work_dir/failure.png"
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo xclip; do
   command -v "$tool" >/dev/null ||
-    { echo "error: $tool not found (Debian: xvfb xdotool x11-utils; make test-deps installs them)" >&2; exit 1; }
+    { echo "error: $tool not found (Debian: xvfb xdotool x11-utils xclip; make test-deps installs them)" >&2; exit 1; }
 done
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,7 +76,8 @@ skipped=()
 # checks it skipped (its "skipped:" lines) are added to $skipped.
 run_client() { # tree|windows
   local status=0 log=$work_dir/client-$1.log line
-  timeout -k 5 300 "$wine" "$client" "$1" | tee "$log" || status=${PIPESTATUS[0]}
+  rm -f "$work_dir/copied.txt"
+  (cd "$work_dir" && timeout -k 5 300 "$wine" "$client" "$1") | tee "$log" || status=${PIPESTATUS[0]}
   [ "$status" -eq 124 ] && echo "FAIL: the client did not finish within 300 s" >&2
   if [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$status" -ne 4 ] && command -v import >/dev/null; then
     import -window root "$work_dir/failure.png" 2>/dev/null && echo "The screen then: $work_dir/failure.png" >&2
@@ -95,6 +96,17 @@ finish() {
     exit 77
   fi
   exit 0
+}
+
+# The order the client found on the Windows clipboard is on the display's X CLIPBOARD too:
+# Wine hands it on, so a Linux program beside it pastes the same text. Read once the program
+# has ended: Qt leaves its clipboard's data behind as it exits.
+check_x_clipboard() {
+  local copied
+  copied=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r') || true
+  [ -n "$copied" ] && [ "$copied" = "$(cat "$work_dir/copied.txt")" ] ||
+    { printf 'FAIL: the X clipboard holds %q, not the order the client copied:\n%s\n' "$copied" "$(cat "$work_dir/copied.txt")" >&2; exit 1; }
+  echo "ok: the X clipboard holds the order copied under Wine"
 }
 
 # The client pressed Exit: the program ends by itself, with status 0.
@@ -117,6 +129,7 @@ run_client tree || status=$?
 # 4: passed, with checks skipped (it names them).
 if [ $status -eq 0 ] || [ $status -eq 4 ]; then
   check_exit
+  check_x_clipboard
   finish
 fi
 # 3: the client found the window but the tree below it was out of reach (it says
@@ -134,5 +147,6 @@ status=0
 run_client windows || status=$?
 [ $status -eq 0 ] || [ $status -eq 4 ] || exit "$status"
 check_exit
+check_x_clipboard
 native_windows off
 finish
