@@ -56,6 +56,10 @@ TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # the Linux window; npm, which installs the pinned accessibility checker, comes with
 # WEB_PACKAGES' nodejs (tests/web/).
 TEST_PACKAGES += chromium chromium-driver python3-selenium xvfb xdotool x11-utils imagemagick
+# The page in the other engines: Firefox ESR (headless, driven over WebDriver BiDi by puppeteer-core,
+# which npm installs from tests/web/package-lock.json) and WebKitGTK's MiniBrowser with its
+# WebDriver, on a private X display (tests/web/).
+TEST_PACKAGES += firefox-esr webkit2gtk-driver xvfb
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that
