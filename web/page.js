@@ -437,7 +437,8 @@ function workerAddress() {
 
 if ('serviceWorker' in navigator) {
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register(workerAddress()).catch(() => {});
+    // The worker's own file past the HTTP cache: it names the build, so a new build is found at once.
+    navigator.serviceWorker.register(workerAddress(), { updateViaCache: 'none' }).catch(() => {});
   });
 }
 
