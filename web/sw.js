@@ -104,7 +104,9 @@ async function tidy() {
   const used = new Set([BUILD]);
   for (const request of await records.keys()) {
     const id = decodeURIComponent(new URL(request.url).pathname.split('/').pop());
-    const { build, since } = await (await records.match(request)).json();
+    const record = await records.match(request);
+    if (!record) continue; // dropped meanwhile by another look
+    const { build, since } = await record.json();
     if (open.has(id) || Date.now() - since < 60000) used.add(build);
     else {
       pages.delete(id);
