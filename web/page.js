@@ -414,7 +414,10 @@ function fit() {
   const window_ = main.hidden ? splash : main;
   const width = window_.offsetWidth;
   const height = window_.offsetHeight;
-  const scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
+  // The layout viewport: a phone's browser widens innerWidth as soon as anything overflows, which
+  // would keep the window from ever shrinking to its screen.
+  const viewport = document.documentElement;
+  const scale = Math.min(1, viewport.clientWidth / width, viewport.clientHeight / height);
   scaler.style.transform = scale === 1 ? '' : `scale(${scale})`;
   stage.style.width = `${width * scale}px`;
   stage.style.height = `${height * scale}px`;
