@@ -29,10 +29,11 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-b
 BROLVENT_SIGN_PKCS12 ?=
 BROLVENT_SIGN_PASSWORD_FILE ?=
 # What the browser page needs (make web): clang 19 with the C and C++ libraries for
-# wasm32-wasi, Node.js to run the build's WebAssembly steps, binaryen's wasm-opt, and
-# fonttools with Brotli to cut Liberation Sans down to a web font.
+# wasm32-wasi, Node.js to run the build's WebAssembly steps, binaryen's wasm-opt,
+# fonttools with Brotli to cut Liberation Sans down to a web font and draw the pictures' text
+# as its outlines, and rsvg-convert to draw the home-screen icons.
 WEB_PACKAGES := cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 \
-  libclang-rt-19-dev-wasm32 nodejs binaryen fonttools python3-brotli fonts-liberation2
+  libclang-rt-19-dev-wasm32 nodejs binaryen fonttools python3-brotli fonts-liberation2 librsvg2-bin
 # The port make run-web serves the page on (127.0.0.1 only).
 WEB_PORT ?= 8000
 # What the tests need besides, one group a line.
@@ -59,6 +60,10 @@ TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 # the Linux window; npm, which installs the pinned accessibility checker, comes with
 # WEB_PACKAGES' nodejs (tests/web/).
 TEST_PACKAGES += chromium chromium-driver python3-selenium xvfb xdotool x11-utils imagemagick
+# The page in the other engines: Firefox ESR (headless, driven over WebDriver BiDi by puppeteer-core,
+# which npm installs from tests/web/package-lock.json) and WebKitGTK's MiniBrowser with its
+# WebDriver, on a private X display (tests/web/).
+TEST_PACKAGES += firefox-esr webkit2gtk-driver xvfb
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that

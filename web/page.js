@@ -544,7 +544,10 @@ function fit() {
   // leaves room for them below it, and as much above.
   orderActions.hidden = main.hidden;
   const room = main.hidden ? 0 : orderActions.offsetTop + orderActions.offsetHeight - stage.offsetHeight;
-  const scale = Math.min(1, window.innerWidth / width, (window.innerHeight - 2 * room) / height);
+  // The layout viewport: a phone's browser widens innerWidth as soon as anything overflows, which
+  // would keep the window from ever shrinking to its screen.
+  const viewport = document.documentElement;
+  const scale = Math.min(1, viewport.clientWidth / width, (viewport.clientHeight - 2 * room) / height);
   scaler.style.transform = scale === 1 ? '' : `scale(${scale})`;
   stage.style.width = `${width * scale}px`;
   stage.style.height = `${height * scale}px`;
@@ -571,7 +574,8 @@ function workerAddress() {
 
 if ('serviceWorker' in navigator) {
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register(workerAddress()).catch(() => {});
+    // The worker's own file past the HTTP cache: it names the build, so a new build is found at once.
+    navigator.serviceWorker.register(workerAddress(), { updateViaCache: 'none' }).catch(() => {});
   });
 }
 

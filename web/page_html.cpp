@@ -446,6 +446,7 @@ std::string page()
     out += "<link rel=\"stylesheet\" href=\"brolvent.css\">\n<link rel=\"manifest\" "
            "href=\"brolvent.webmanifest\">\n"
            "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
+           "<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">\n"
            "<script type=\"module\" src=\"brolvent.js\"></script>\n</head>\n<body>\n"
            "<div id=\"slip\"></div>\n<div id=\"stage\"><div id=\"scaler\">\n";
     out += splash();
@@ -472,7 +473,11 @@ std::string manifest()
           "  \"background_color\": "
         + theme + ",\n  \"theme_color\": " + theme
         + ",\n  \"icons\": [\n    { \"src\": \"icon.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\", "
-          "\"purpose\": \"any\" }\n  ]\n}\n";
+          "\"purpose\": \"any\" },\n"
+          // For the launchers that take only bitmaps: drawn from icon.svg at build time.
+          "    { \"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\", \"purpose\": \"any\" },\n"
+          "    { \"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\", \"purpose\": \"any\" }\n"
+          "  ]\n}\n";
 }
 
 bool write_file(const char* path, const std::string& text)

@@ -45,11 +45,36 @@ CONTENT_TYPES = {
 }
 
 
+# Where SiteServer serves the test scripts it puts into the page; the site has no such folder.
+TEST_SCRIPTS_PATH = '/.brolvent-tests/'
+
+
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = CONTENT_TYPES
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         pass
+
+    def do_GET(self):
+        scripts = self.server.test_scripts
+        path = self.path.split('?', 1)[0]
+        if scripts and path in ('/', '/index.html'):
+            with open(os.path.join(self.directory, 'index.html'), encoding='utf-8') as page:
+                html = page.read()
+            tags = ''.join(f'<script src="{TEST_SCRIPTS_PATH}{name}"></script>' for name in scripts)
+            self._send(html.replace('<head>', '<head>' + tags, 1).encode('utf-8'), CONTENT_TYPES['.html'])
+        elif scripts and path.startswith(TEST_SCRIPTS_PATH) and path[len(TEST_SCRIPTS_PATH):] in scripts:
+            with open(scripts[path[len(TEST_SCRIPTS_PATH):]], 'rb') as script:
+                self._send(script.read(), CONTENT_TYPES['.js'])
+        else:
+            super().do_GET()
+
+    def _send(self, body, content_type):
+        self.send_response(200)
+        self.send_header('Content-Type', content_type)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def send_response(self, code, message=None):
         self.server.requests.append((self.path, code))
@@ -68,15 +93,20 @@ class _SiteHTTPServer(http.server.ThreadingHTTPServer):
 
 class SiteServer:
     """A folder served on 127.0.0.1 at a free port, from a thread, as a static host
-    would serve it; `requests` lists every path asked for with its status."""
+    would serve it; `requests` lists every path asked for with its status.
 
-    def __init__(self, folder):
+    `test_scripts` (a list of files) go into the page's <head> ahead of its own scripts,
+    for a browser that a test cannot give a script to run on every new document (WebKit's
+    WebDriver): the held clock, the error hook. Empty, the site is served as it is."""
+
+    def __init__(self, folder, test_scripts=()):
         if not os.path.isfile(os.path.join(folder, 'index.html')):
             raise RuntimeError(f'{folder} holds no index.html: build the page first')
         self.folder = folder
         handler = functools.partial(_QuietHandler, directory=folder)
         self._server = _SiteHTTPServer(('127.0.0.1', 0), handler)
         self._server.requests = []
+        self._server.test_scripts = {os.path.basename(script): script for script in test_scripts}
         self.requests = self._server.requests
         self.url = f'http://127.0.0.1:{self._server.server_address[1]}/'
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)

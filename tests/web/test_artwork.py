@@ -1,0 +1,180 @@
+"""The page's pictures on a device with neither Arial nor Liberation Sans (a phone, a tablet):
+each SVG picture the site holds must draw as its source in resources/ draws where those fonts
+are installed, in headless Chromium, as <img> shows it.
+
+A second Chromium runs with those fonts hidden from it (a fontconfig file that rejects them).
+It must draw each of the site's pictures exactly as the first does, so nothing in them depends on
+a font, and each source picture with text differently, so the fonts were indeed hidden. The site's
+pictures against their sources: text drawn as outlines is antialiased a little differently from
+text drawn from a font, so the two are compared softened (a 3 x 3 box blur), and must differ
+far less than the source differs from itself moved by one pixel.
+
+Run as CTest does, from this folder:
+    BROLVENT_SITE=../../build-web/site BROLVENT_ARTWORK=../../resources /usr/bin/python3 -m unittest -v test_artwork
+"""
+import base64
+import glob
+import os
+import shutil
+import tempfile
+import unittest
+
+from browser import Browser, SiteServer
+
+# Arial and the faces with its metrics, hidden by file and by family (a device may have Arial itself).
+HIDDEN_FONTS = '''<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="no">/etc/fonts/fonts.conf</include>
+  <selectfont>
+    <rejectfont>
+      <glob>*/liberation*</glob>
+      <glob>*/Liberation*</glob>
+      <pattern><patelt name="family"><string>Arial</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Liberation Sans</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Arimo</string></patelt></pattern>
+    </rejectfont>
+  </selectfont>
+</fontconfig>
+'''
+
+# Draws a picture through <img> onto a white canvas and returns [width, height, grey levels as base64].
+DRAW = '''
+const [source, done] = [arguments[0], arguments[arguments.length - 1]];
+const image = new Image();
+image.onerror = () => done(null);
+image.onload = () => {
+  const canvas = document.createElement('canvas');
+  canvas.width = image.naturalWidth;
+  canvas.height = image.naturalHeight;
+  const context = canvas.getContext('2d');
+  context.fillStyle = '#fff';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  context.drawImage(image, 0, 0);
+  const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+  let grey = '';
+  for (let i = 0; i < rgba.length; i += 4) {
+    grey += String.fromCharCode(Math.round(0.299 * rgba[i] + 0.587 * rgba[i + 1] + 0.114 * rgba[i + 2]));
+  }
+  done([canvas.width, canvas.height, btoa(grey)]);
+};
+image.src = source;
+'''
+
+# A softened pixel differs when its grey level is off by more than this (of 255).
+DIFFERENT = 25
+
+
+def setting(name):
+    value = os.environ.get(name)
+    if not value:
+        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
+    return value
+
+
+class Picture:
+    def __init__(self, width, height, grey):
+        self.width, self.height, self.grey = width, height, grey
+
+    def moved_right(self):
+        """The picture one pixel to the right, its first column repeated."""
+        rows = [self.grey[y * self.width:(y + 1) * self.width] for y in range(self.height)]
+        return Picture(self.width, self.height, b''.join(row[:1] + row[:-1] for row in rows))
+
+    def softened(self):
+        """Each pixel the mean of its 3 x 3 neighbourhood (edges repeated)."""
+        w, h, g = self.width, self.height, self.grey
+        out = bytearray(w * h)
+        for y in range(h):
+            rows = [g[min(max(y + d, 0), h - 1) * w:(min(max(y + d, 0), h - 1) + 1) * w] for d in (-1, 0, 1)]
+            for x in range(w):
+                left, right = max(x - 1, 0), min(x + 1, w - 1)
+                out[y * w + x] = sum(row[left] + row[x] + row[right] for row in rows) // 9
+        return Picture(w, h, bytes(out))
+
+    def differing(self, other):
+        """How many pixels of the two softened pictures differ visibly."""
+        if (self.width, self.height) != (other.width, other.height):
+            return self.width * self.height
+        mine, theirs = self.softened().grey, other.softened().grey
+        return sum(1 for a, b in zip(mine, theirs) if abs(a - b) > DIFFERENT)
+
+
+class Artwork(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        site = setting('BROLVENT_SITE')
+        sources = setting('BROLVENT_ARTWORK')
+        cls.folder = tempfile.mkdtemp(prefix='brolvent-artwork-')
+        cls.names = sorted(os.path.basename(path)[:-4] for path in glob.glob(os.path.join(site, '*.svg')))
+        for name in cls.names:
+            shutil.copy(os.path.join(site, f'{name}.svg'), os.path.join(cls.folder, f'{name}.svg'))
+            shutil.copy(os.path.join(sources, f'{name}.svg'), os.path.join(cls.folder, f'source-{name}.svg'))
+        with open(os.path.join(cls.folder, 'index.html'), 'w', encoding='utf-8') as page:
+            page.write('<!DOCTYPE html><title>pictures</title>')
+        fonts = os.path.join(cls.folder, 'fonts-hidden.conf')
+        with open(fonts, 'w', encoding='utf-8') as config:
+            config.write(HIDDEN_FONTS)
+        cls.server = SiteServer(cls.folder)
+        cls.browsers = {}
+        try:
+            cls.browsers['fonts'] = Browser()
+            # The second browser, and every process it starts, reads the fontconfig file that hides them.
+            saved = os.environ.get('FONTCONFIG_FILE')
+            os.environ['FONTCONFIG_FILE'] = fonts
+            try:
+                cls.browsers['no fonts'] = Browser()
+            finally:
+                if saved is None:
+                    del os.environ['FONTCONFIG_FILE']
+                else:
+                    os.environ['FONTCONFIG_FILE'] = saved
+        except Exception:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        for browser in cls.browsers.values():
+            browser.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def draw(self, browser, file):
+        driver = self.browsers[browser].driver
+        driver.get(self.server.url)
+        drawn = driver.execute_async_script(DRAW, file)
+        self.assertIsNotNone(drawn, f'{file} did not load in the browser with {browser}')
+        width, height, grey = drawn
+        return Picture(width, height, base64.b64decode(grey))
+
+    def test_the_site_has_the_pictures_the_page_shows(self):
+        self.assertEqual(self.names, ['ad0', 'ad1', 'ad2', 'ad3', 'banner_h', 'banner_t', 'icon', 'logo'])
+
+    def test_pictures_draw_the_same_without_the_fonts(self):
+        for name in self.names:
+            with self.subTest(name):
+                with open(os.path.join(self.folder, f'source-{name}.svg'), encoding='utf-8') as source:
+                    has_text = '<text' in source.read()
+                with open(os.path.join(self.folder, f'{name}.svg'), encoding='utf-8') as copy:
+                    self.assertNotIn('<text', copy.read())
+                source = self.draw('fonts', f'source-{name}.svg')
+                here = self.draw('fonts', f'{name}.svg')
+                without = self.draw('no fonts', f'{name}.svg')
+                self.assertEqual((without.width, without.height), (source.width, source.height))
+                # No font is used: the same pixels with the fonts and without them.
+                self.assertTrue(without.grey == here.grey, f'{name}.svg draws otherwise without the fonts')
+                one_pixel = source.differing(source.moved_right())
+                off = source.differing(without)
+                self.assertLess(off, one_pixel / 2,
+                                f'{name}.svg without the fonts: {off} pixels differ from its source, '
+                                f'{one_pixel} differ in the source moved by one pixel')
+                if has_text:
+                    # The fonts were hidden: the source's own text now falls back to another face.
+                    fallback = source.differing(self.draw('no fonts', f'source-{name}.svg'))
+                    self.assertGreater(fallback, one_pixel / 2,
+                                       f'source-{name}.svg draws the same with the fonts hidden: were they?')
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,104 @@
+"""The page on a phone's and a tablet's screen, in Chromium's mobile emulation: the window, scaled as
+a whole, fits the screen and is as large as fits, and nothing scrolls sideways, with the splash,
+with the calculator and with a list's popup open.
+
+Run as CTest does, from this folder:
+    BROLVENT_SITE=../../build-web/site /usr/bin/python3 -m unittest -v test_phone
+"""
+import os
+import unittest
+
+from selenium.webdriver.common.by import By
+
+from browser import Browser, Page, SiteServer, wait_for
+
+# Screens in CSS pixels, as the devices' browsers lay pages out.
+SCREENS = [
+    ('phone upright', 390, 844),
+    ('phone on its side', 844, 390),
+    ('small phone', 320, 640),
+    ('tablet', 820, 1180),
+]
+
+# The window shown (splash or calculator), the viewport, and how far the page scrolls sideways.
+MEASURE = '''
+const window_ = ['frmMain', 'frmSplash'].map(id => document.getElementById(id)).find(w => !w.hidden);
+const box = window_.getBoundingClientRect();
+const viewport = document.documentElement;
+return {window: window_.id, left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+        width: viewport.clientWidth, height: viewport.clientHeight,
+        scrollWidth: viewport.scrollWidth, scrollX: window.scrollX,
+        unscaled: [window_.offsetWidth, window_.offsetHeight]};
+'''
+
+
+def setting(name):
+    value = os.environ.get(name)
+    if not value:
+        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
+    return value
+
+
+class Phone(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = SiteServer(setting('BROLVENT_SITE'))
+        try:
+            cls.browser = Browser()
+        except Exception:
+            cls.server.stop()
+            raise
+        cls.browser.hold_clock()
+        cls.page = Page(cls.browser, cls.server.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            cls.browser.quit()
+        finally:
+            cls.server.stop()
+
+    def emulate(self, width, height):
+        driver = self.browser.driver
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': True})
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    def assertFits(self, what):
+        self.page.settle()
+        m = self.browser.driver.execute_script(MEASURE)
+        where = f'{what}: {m}'
+        self.assertEqual((m['width'], m['height']), self.screen, where)
+        # Wholly on the screen, nothing beyond it to scroll to.
+        self.assertGreaterEqual(m['left'], -0.5, where)
+        self.assertGreaterEqual(m['top'], -0.5, where)
+        self.assertLessEqual(m['right'], m['width'] + 0.5, where)
+        self.assertLessEqual(m['bottom'], m['height'] + 0.5, where)
+        self.assertLessEqual(m['scrollWidth'], m['width'], where)
+        self.assertEqual(m['scrollX'], 0, where)
+        # As large as fits: the window's full size, or as wide or as high as the screen.
+        unscaled_width, unscaled_height = m['unscaled']
+        scale = min(1, m['width'] / unscaled_width, m['height'] / unscaled_height)
+        self.assertAlmostEqual(m['right'] - m['left'], unscaled_width * scale, delta=1, msg=where)
+
+    def test_the_window_fits_each_screen(self):
+        page = self.page
+        for name, width, height in SCREENS:
+            with self.subTest(name):
+                self.screen = (width, height)
+                self.emulate(width, height)
+                page.load()
+                self.assertFits('the splash')
+                page.keys('x')
+                page.wait_calculator()
+                self.assertFits('the calculator')
+                page.choose_lens_type('lblHO')
+                self.assertFits('the calculator after a lens-type choice')
+                page.el('cboAdd').find_element(By.CSS_SELECTOR, 'button').click()
+                wait_for(page.driver, lambda d: d.execute_script(
+                    'return !document.querySelector("#cboAdd [role=listbox]").hidden'), 'the ADD popup')
+                self.assertFits('the ADD popup open')
+
+
+if __name__ == '__main__':
+    unittest.main()
