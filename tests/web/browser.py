@@ -49,6 +49,14 @@ CONTENT_TYPES = {
 TEST_SCRIPTS_PATH = '/.brolvent-tests/'
 
 
+def setting(name):
+    """A setting CTest gives a test through its environment."""
+    value = os.environ.get(name)
+    if not value:
+        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
+    return value
+
+
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = CONTENT_TYPES
 

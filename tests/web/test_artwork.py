@@ -19,7 +19,7 @@ import shutil
 import tempfile
 import unittest
 
-from browser import Browser, SiteServer
+from browser import Browser, SiteServer, setting
 
 # Arial and the faces with its metrics, hidden by file and by family (a device may have Arial itself).
 HIDDEN_FONTS = '''<?xml version="1.0"?>
@@ -63,13 +63,6 @@ image.src = source;
 
 # A softened pixel differs when its grey level is off by more than this (of 255).
 DIFFERENT = 25
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
 
 
 class Picture:

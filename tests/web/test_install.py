@@ -5,10 +5,9 @@ Run as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site /usr/bin/python3 -m unittest -v test_install
 """
 import json
-import os
 import unittest
 
-from browser import Browser, Page, SiteServer
+from browser import Browser, Page, SiteServer, setting
 
 # Draws a picture through <img> onto a canvas of `size` px and returns its RGBA bytes as a list,
 # or null when it does not load.
@@ -38,13 +37,6 @@ BITMAPS = [
 # same size: the two renderers antialias differently, but another picture, a blank or a shifted
 # one is far off.
 MEAN_DIFFERENCE = 3
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
 
 
 class Install(unittest.TestCase):

@@ -8,19 +8,11 @@ Run a group as CTest does, from this folder:
 """
 import itertools
 import json
-import os
 import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, wait_for
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
+from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, setting, wait_for
 
 
 server = None

@@ -5,12 +5,11 @@ with the calculator and with a list's popup open.
 Run as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site /usr/bin/python3 -m unittest -v test_phone
 """
-import os
 import unittest
 
 from selenium.webdriver.common.by import By
 
-from browser import Browser, Page, SiteServer, wait_for
+from browser import Browser, Page, SiteServer, setting, wait_for
 
 # Screens in CSS pixels, as the devices' browsers lay pages out.
 SCREENS = [
@@ -30,13 +29,6 @@ return {window: window_.id, left: box.left, top: box.top, right: box.right, bott
         scrollWidth: viewport.scrollWidth, scrollX: window.scrollX,
         unscaled: [window_.offsetWidth, window_.offsetHeight]};
 '''
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
 
 
 class Phone(unittest.TestCase):

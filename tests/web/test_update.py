@@ -24,7 +24,7 @@ import tempfile
 import time
 import unittest
 
-from browser import STATE_SECONDS, Browser, Page, SiteServer, wait_for
+from browser import STATE_SECONDS, Browser, Page, SiteServer, setting, wait_for
 
 SELECTORS = {'T': 'lblTOffice', 'H': 'lblHO'}
 DAY = 24 * 3600
@@ -59,13 +59,6 @@ navigator.serviceWorker.getRegistration().then(registration => done(
   && registration.installing === null && registration.waiting === null
   && navigator.serviceWorker.controller !== null));
 '''
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
 
 
 def site_files(site):

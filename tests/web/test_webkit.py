@@ -8,21 +8,13 @@ it a private one):
     ./run-on-display.sh /tmp/xvfb.log /usr/bin/python3 -m unittest -v test_webkit
 """
 import json
-import os
 import unittest
 
-from browser import Page, SiteServer, wait_for
+from browser import Page, SiteServer, setting, wait_for
 from webkit import TEST_SCRIPTS, WebKitBrowser
 
 # A lens type's code in the case file names its selector here.
 SELECTORS = {'T': 'lblTOffice', 'H': 'lblHO'}
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
 
 
 class WebKit(unittest.TestCase):
