@@ -369,10 +369,14 @@ click() { # <window id> <x> <y>
   point_at "$@"
   xdotool click 1
 }
-# Clicks at the centre of a control of the calculator.
-click_control() { # <window id> <control>
+# Moves the pointer to the centre of a control of the calculator, and clicks there.
+point_at_control() { # <window id> <control>
   # shellcheck disable=SC2046 # the centre is two numbers
-  click "$1" $(centre_of calculator "$2")
+  point_at "$1" $(centre_of calculator "$2")
+}
+click_control() { # <window id> <control>
+  point_at_control "$@"
+  xdotool click 1
 }
 # Moves the pointer off every window, as a shot wants it.
 pointer_away() {

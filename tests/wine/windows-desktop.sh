@@ -169,8 +169,8 @@ wait_until 60 browser_asked || fail "the browser was not asked to open anything 
 begin "a double-click on the advertisement opens the software page once"
 wait_until 60 browser_idle || fail "the browser's last start did not end within 60 s"
 rm -f "$browser_record"
-click_control "$main" picAD
-xdotool click 1
+point_at_control "$main" picAD
+xdotool click --repeat 2 --delay 100 1
 # The second lens type chosen after it: once its colour is drawn, the program has handled
 # both clicks and begun every browser start they asked for; the record is whole once
 # those have ended.
