@@ -41,6 +41,8 @@ TEST_PACKAGES :=
 # The Windows program, and its tests under Wine; the real window's test on a
 # private X display, with key presses, screenshots and reading them (tests/wine/).
 TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr
+# The layout data those scripts read: each control's place and text (tests/lib/).
+TEST_PACKAGES += jq
 # The signing test's throwaway certificate (packaging/windows/check-signing.sh).
 TEST_PACKAGES += openssl
 # The order slip read back from its PDF, on both faces, and the X clipboard read after Ctrl+C
@@ -99,8 +101,8 @@ windows-deps: deps
 # brolvent.exe, the installer (.msi) and the portable zip in $(WINDOWS_DIR)/.
 # Configured each time; afresh unless the last configure succeeded with the same
 # Qt, so that nothing found in another Qt (an older key) stays in the cache.
-# Its tests under Wine compare with the Linux program of $(BUILD_DIR) (make build
-# first: make test does).
+# Its tests under Wine compare with the Linux program of $(BUILD_DIR) and read the
+# layout data it writes (make build first: make test does).
 windows: windows-deps
 	@qt=$$(scripts/windows-qt "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)") && \
 	  fresh=--fresh && \
@@ -108,7 +110,8 @@ windows: windows-deps
 	  cmake --preset windows $$fresh -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" \
 	    -DBROLVENT_SIGN_PKCS12="$(abspath $(BROLVENT_SIGN_PKCS12))" \
 	    -DBROLVENT_SIGN_PASSWORD_FILE="$(abspath $(BROLVENT_SIGN_PASSWORD_FILE))" \
-	    -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" && \
+	    -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" \
+	    -DBROLVENT_LAYOUT_DATA="$(abspath $(BUILD_DIR))/tests/layout.json" && \
 	  printf '%s\n' "$$qt" >$(WINDOWS_DIR)/qt-prefix
 	cmake --build --preset windows
 
@@ -142,10 +145,11 @@ test: test-deps
 	ctest --preset windows
 
 # The browser edition's workflow. Its differential run and its screenshot beside the
-# Linux window use the driver and the program of the plain run in $(BUILD_DIR).
+# Linux window use the driver, the program and the layout data of the plain run in $(BUILD_DIR).
 test-web:
 	cmake --preset web -DBROLVENT_NATIVE_DRIVER="$(abspath $(BUILD_DIR))/tests/differential/calculator_driver" \
-	  -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" >/dev/null
+	  -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" \
+	  -DBROLVENT_LAYOUT_DATA="$(abspath $(BUILD_DIR))/tests/layout.json" >/dev/null
 	cmake --workflow --preset web
 
 test-fuzz:

@@ -1,33 +1,5 @@
-# Sourced by the scripts that need a real X display of their own (the Wine
-# desktop tests, the AT-SPI test, the start-up benchmarks): an Xvfb that picks a
-# free display number, reachable only from this machine, and stopped on request.
-#
-#   start_private_display <log-file> [WxHxDEPTH]   sets DISPLAY and xvfb_pid
-#   stop_private_display                           stops it (safe to call twice)
-
-xvfb_pid=""
-
-start_private_display() { # <log-file> [screen geometry]
-  local log=$1 screen=${2:-1280x1024x24} number
-  command -v Xvfb >/dev/null ||
-    { echo "error: Xvfb not found (Debian: xvfb; make test-deps installs it)" >&2; return 1; }
-  # Xvfb writes the number it chose to fd 3 once it accepts clients.
-  exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -nolisten unix -listen local >"$log" 2>&1 &
-  xvfb_pid=$!
-  if ! read -r -t 30 number <&3; then
-    exec 3<&-
-    echo "error: Xvfb did not start (see $log)" >&2
-    return 1
-  fi
-  exec 3<&-
-  export DISPLAY=:$number
-}
-
-stop_private_display() {
-  if [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; then
-    timeout 10 tail --pid="$xvfb_pid" -f /dev/null || kill -KILL "$xvfb_pid" 2>/dev/null
-  fi
-  xvfb_pid=""
-  true
-}
+# shellcheck shell=bash
+# The private X display moved to tests/lib/display.sh; this stays for the one
+# script that still sources it here (tests/wine/windows-uia.sh).
+# shellcheck source=tests/lib/display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/lib/display.sh"

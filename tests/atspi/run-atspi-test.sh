@@ -7,21 +7,10 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/lib/steps.sh
+. "$here/../lib/steps.sh"
 # Debian's Python, where python3-pyatspi installs; a python3 earlier on PATH may lack it.
 python=/usr/bin/python3
-
-fail() {
-  echo "error: $*" >&2
-  exit 1
-}
-
-# Stops a process: TERM, up to 10 s to go, then KILL.
-stop() { # <pid>
-  if [ -n "$1" ] && kill "$1" 2>/dev/null; then
-    timeout 10 tail --pid="$1" -f /dev/null || kill -KILL "$1" 2>/dev/null
-  fi
-  true
-}
 
 # Inside the private session bus (see the end): the AT-SPI bus, then the client,
 # which starts the program itself and writes its process id to program.pid.
@@ -31,8 +20,8 @@ if [ "${1:-}" = --on-session-bus ]; then
   # shellcheck disable=SC2317 # called by the EXIT trap
   stop_buses() {
     # The client stops the program; this is for a client that was killed.
-    [ -f "$work_dir/program.pid" ] && stop "$(cat "$work_dir/program.pid")"
-    stop "$launcher_pid"
+    [ -f "$work_dir/program.pid" ] && stop_process "$(cat "$work_dir/program.pid")"
+    stop_process "$launcher_pid"
   }
   trap stop_buses EXIT
   launcher=""
@@ -64,28 +53,22 @@ fi
 program=$1
 work_dir=$2
 case_file=$3
-[ -x "$program" ] || fail "$program is not built"
-[ -f "$case_file" ] || fail "no case file $case_file"
-for tool in dbus-run-session dbus-send timeout xdotool xclip; do
-  command -v "$tool" >/dev/null ||
-    fail "$tool not found (Debian: xvfb dbus-daemon dbus-bin xdotool xclip; make test-deps installs them)"
-done
-"$python" -c 'import pyatspi' 2>/dev/null ||
-  fail "$python cannot import pyatspi (Debian: python3-pyatspi; make test-deps installs it)"
+need_file "$program" "the default build makes it: make build"
+need_file "$case_file" "the case file"
+need_tools Xvfb dbus-run-session dbus-send timeout xdotool xclip py:pyatspi
 
 rm -rf "$work_dir"
 mkdir -p "$work_dir/runtime"
 chmod 700 "$work_dir/runtime"
 
-# shellcheck source=scripts/private-display.sh
-. "$here/../../scripts/private-display.sh"
-trap stop_private_display EXIT
-start_private_display "$work_dir/xvfb.log" 1024x768x24 || exit 1
+# shellcheck disable=SC2119 # nothing to stop but the display: the client stops the program
+stop_on_exit
+start_display "$work_dir/xvfb.log" 1024x768x24
 
 # Nothing of the caller's desktop: its own display, buses and runtime folder,
-# where the AT-SPI bus puts its socket. The program draws on the display.
+# where the AT-SPI bus puts its socket.
 export XDG_RUNTIME_DIR=$work_dir/runtime
-unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # dbus-run-session ends its bus when the inner script ends, which stops the
 # AT-SPI bus launcher first.
 timeout -k 10 240 dbus-run-session -- bash "$0" --on-session-bus "$program" "$work_dir" "$case_file"

@@ -5,37 +5,28 @@
 # delay). The calculator must stay, and a fresh press of the same key on its
 # focused Exit must then end the program with status 0.
 #
-# Usage: held-key.sh <program> <work-dir>
+# Usage: held-key.sh <program> <work-dir> <layout.json>
 set -euo pipefail
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/lib/steps.sh
+. "$here/../lib/steps.sh"
 
-[ $# -eq 2 ] || fail "usage: held-key.sh <program> <work-dir>"
+[ $# -eq 3 ] || fail "usage: held-key.sh <program> <work-dir> <layout.json>"
 program=$1
 work_dir=$2
-[ -x "$program" ] || fail "$program is not built"
-for tool in Xvfb xdotool xwininfo xev import convert timeout; do
-  command -v "$tool" >/dev/null ||
-    fail "$tool not found (Debian: xvfb xdotool x11-utils imagemagick; make test-deps installs them)"
-done
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=scripts/private-display.sh
-. "$here/../../scripts/private-display.sh"
-# shellcheck source=tests/desktop/x11-steps.sh
-. "$here/x11-steps.sh"
+need_file "$program" "the default build makes it: make build"
+need_tools Xvfb xdotool xwininfo xev import convert timeout
+load_layout "$3"
 
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
 
 # shellcheck disable=SC2119 # nothing to stop but the program and the display
 stop_on_exit
-start_private_display "$work_dir/xvfb.log"
 # Nothing else runs there: no window manager, so windows take the keyboard when they
 # ask for it, as the program's do.
-unset QT_QPA_PLATFORM
+start_display "$work_dir/xvfb.log"
 # Under the sanitizers (preset asan) the real X11 program runs system libraries the
 # offscreen tests never reach: libxkbcommon-x11 copies counted, unterminated atom
 # names with strndup, which strict_string_checks misreads (as test_atspi notes),
@@ -46,41 +37,28 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/system-leaks.supp"
 fi
 
-
 for key in Return space; do
-  echo "- $key held on the splash"
+  begin "$key held on the splash"
   log=$work_dir/program-$key.log
-  "$program" >"$log" 2>&1 &
-  program_pid=$!
-  splash=$(find_splash 30)
-  [ -n "$splash" ] || fail "no 500 x 280 splash window within 30 s (see $log)"
+  launch_program "$log" "$program"
+  await_splash 30
   # The pointer rests on the splash, and so on the calculator that opens over it.
-  xdotool mousemove --window "$splash" 250 20
+  rest_on_splash "$splash"
   xdotool keydown "$key"
-  main=$(find_window '^Brolvent  V2\.0' 30)
-  [ -n "$main" ] || { xdotool keyup "$key"; fail "no calculator window while $key was held on the splash"; }
+  await_calculator 30 "$key was pressed on the splash"
   # Held, however slow the machine, until the repeats reach the calculator itself.
   hear_presses "$main" 2 60 "$work_dir/heard-$key.log" || {
-    xdotool keyup "$key"
     check_running "$key was held on the splash"
     fail "the calculator heard no repeats of $key within 60 s (see $work_dir/heard-$key.log)"
   }
   xdotool keyup "$key"
-  # A click on the first lens type's selector, after the key: once its blue shows, the
-  # program has handled the key's every repeat and its release.
-  xdotool mousemove --window "$main" 158 62 click 1
-  shoot_showing 60 "$main" "$work_dir/after-$key.png" 214x50+50+36 'rgb(0,0,255)' || {
-    check_running "$key was held on the splash"
-    fail "the calculator did not show the first lens type chosen within 60 s (see $work_dir/after-$key.png)"
-  }
-  [ -z "$(find_splash 1)" ] || fail "the splash is still shown after $key was held"
+  # The first lens type chosen after the key: once it shows, the program has handled the
+  # key's every repeat and its release.
+  choose_lens_type "$main" 0 "$work_dir/after-$key.png" "$key was held on the splash"
+  [ -z "$(find_splash 0)" ] || fail "the splash is still shown after $key was held"
 
-  echo "- a fresh $key presses Exit"
+  begin "a fresh $key presses Exit"
   xdotool key "$key"
-  timeout 60 tail --pid="$program_pid" -f /dev/null || fail "the program did not end within 60 s of a fresh $key on Exit"
-  status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status after Exit (see $log)"
+  expect_exit 60 "a fresh $key on Exit (see $log)"
 done
 echo "PASS"

@@ -6,46 +6,28 @@
 # up puts it, the artwork is drawn at the screen's resolution rather than
 # stretched, and a typical use shows the right three results.
 #
-# Usage: windows-scaling.sh <work-dir> <brolvent.exe>
+# Usage: windows-scaling.sh <work-dir> <brolvent.exe> <layout.json>
 set -euo pipefail
 
-[ $# -eq 2 ] || { echo "usage: $0 <work-dir> <brolvent.exe>" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/lib/steps.sh
+. "$here/../lib/steps.sh"
+
+[ $# -eq 3 ] || fail "usage: $0 <work-dir> <brolvent.exe> <layout.json>"
 work_dir=$1
 program=$2
-[ -f "$program" ] || { echo "error: $program not found (build the Windows program first)" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo import convert tesseract; do
-  command -v "$tool" >/dev/null ||
-    { echo "error: $tool not found (Debian: xvfb xdotool x11-utils imagemagick tesseract-ocr; make test-deps installs them)" >&2; exit 1; }
-done
+need_file "$program" "build the Windows program first: make windows"
+need_tools Xvfb xdotool xwininfo import convert tesseract
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
-
-here=$(cd "$(dirname "$0")" && pwd)
+load_layout "$3"
+load_typical_use
 # shellcheck source=tests/wine/wine-env.sh
 . "$here/wine-env.sh"
-# shellcheck source=scripts/private-display.sh
-. "$here/../../scripts/private-display.sh"
-# shellcheck source=tests/desktop/x11-steps.sh
-. "$here/../desktop/x11-steps.sh"
-# The program draws on the display, not offscreen.
-unset QT_QPA_PLATFORM
 
 # Windows' scales as the LogPixels of the desktop; 96 first, as the others are
-# compared with it.
+# compared with it. A window's size may be 2 pixels off its scaled logical size.
 dpis=(96 120 144 192)
-calculator_title='^Brolvent  V2\.0 Build  20 Mar 2017'
-
-step=""
-shots=""
-fail() {
-  echo "FAIL ($step): $*" >&2
-  [ -n "${DISPLAY:-}" ] && [ -n "$shots" ] && import -window root "$shots/failure.png" 2>/dev/null &&
-    echo "The screen then: $shots/failure.png" >&2
-  exit 1
-}
-begin() {
-  step=$1
-  echo "- $step [${SECONDS} s]"
-}
+size_tolerance=2
 
 # The base prefix (Arial replaced, the browser stand-in) is made once and kept;
 # each run copies it afresh for every scale, so no scale sees another's setting.
@@ -53,67 +35,10 @@ prepare_wine
 base_prefix=$WINEPREFIX
 stop_on_exit stop_wine
 # Room for the calculator at 200 %, centred as on a large laptop screen.
-start_private_display "$work_dir/xvfb.log" 2560x1600x24
+start_display "$work_dir/xvfb.log" 2560x1600x24
 
-# --- Geometry: the layout is in logical pixels (twips / 15); the screen in device pixels.
-
-# The scale as the desktop's LogPixels: 96 is 100 %.
-dpi=96
-# A logical length or coordinate in device pixels, rounded half away from zero.
-dev() { # <logical>
-  local v=$1
-  if [ "$v" -lt 0 ]; then
-    echo $((-((-v * dpi + 48) / 96)))
-  else
-    echo $(((v * dpi + 48) / 96))
-  fi
-}
-# A logical WxH+X+Y in device pixels: both corners scaled, as Qt maps a widget.
-dev_rect() { # <WxH+X+Y>
-  local w h x y
-  IFS='x+' read -r w h x y <<<"$1"
-  local x0=$(((x * dpi + 48) / 96)) y0=$(((y * dpi + 48) / 96))
-  local x1=$((((x + w) * dpi + 48) / 96)) y1=$((((y + h) * dpi + 48) / 96))
-  echo "$((x1 - x0))x$((y1 - y0))+$x0+$y0"
-}
-# Whether WxH is the logical size scaled, within 2 pixels each way.
-size_fits() { # <WxH> <logical WxH>
-  local w h lw lh
-  IFS=x read -r w h <<<"$1"
-  IFS=x read -r lw lh <<<"$2"
-  local dw dh
-  dw=$((w - $(dev "$lw"))) dh=$((h - $(dev "$lh")))
-  [ "${dw#-}" -le 2 ] && [ "${dh#-}" -le 2 ]
-}
-
-# --- The program on the screen.
-
-# Waits for a visible window of the program whose size is the logical size
-# scaled; prints its id, or nothing after <seconds>.
-find_sized() { # <logical WxH> <seconds>
-  local id
-  for _ in $(seq 1 $(($2 * 5))); do
-    for id in $(program_windows); do
-      size_fits "$(window_size "$id")" "$1" && { echo "$id"; return; }
-    done
-    sleep 0.2
-  done
-}
-# The sizes of the program's visible windows, for a failure message.
-visible_sizes() {
-  local id
-  for id in $(program_windows); do
-    printf '%s ' "$(window_size "$id")"
-  done
-}
-# Clicks at logical client coordinates of a window.
-click() { # <window id> <x> <y>
-  xdotool mousemove --window "$1" "$(dev "$2")" "$(dev "$3")" click 1
-}
-# Whether the window is gone from the screen.
-not_viewable() { # <window id>
-  ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
-}
+# The scale's folder, where its screenshots go.
+shots=""
 
 # --- Reading the screen.
 
@@ -179,67 +104,106 @@ squeeze() { # <text>
   echo "${1//[^A-Za-z0-9.:+-]/}"
 }
 
-# Every text of the two windows: name | screenshot:logical region it must lie
-# in | the text | tesseract page mode. A region is the control's box, inside
-# any border it draws, or where boxes overlap the part its own text takes.
-texts=(
-  "lblWarning|splash:105x13+200+248|Click to start|7"
-  "lblCopyright|splash:77x17+3+251|Copyright|7"
-  "lblCompany|splash:140x17+82+251|Quillmark Optical Ltd|7"
-  "lblVersion|splash:188x17+302+249|Version 2.0 Build 20 Mar 2017|7"
-  "Label1|start:595x31+10+3|BROLVENT|8"
-  "lblTOffice|start:198x35+59+45|Tarnwick Office|7"
-  "lblHO|start:198x35+340+44|Halvex Office|7"
-  "Label3|start:203x72+210+161|Please choose a lens type above.|6"
-  "cmdClear|start:142x30+190+466|Clear|7"
-  "cmdExit|start:142x30+463+467|Exit|7"
-  "Label4(0)|start:602x18+6+514|Copyright 2017 Quillmark Optical Ltd. All rights reserved. www.quillmark.example|7"
-  "Label4(1)|start:607x16+0+531|Office: +44 1632 960418|7"
-  "Label2(1)|result:91x24+29+202|RE Dist SPH:|7"
-  "Label2(2)|result:88x19+223+202|LE Dist SPH:|7"
-  "Label2(3)|result:48x19+439+205|ADD:|7"
-  "Label2(0)|result:540x30+41+237|Click the Range required for the Patient to obtain shift needed for that Range.|7"
-  "cboRSph|result:62x21+126+201|-2.00|7"
-  "cboLSph|result:62x21+327+201|1.25|7"
-  "cboAdd|result:62x21+498+204|1.50|7"
-  "Command1(0)|result:66x23+44+284|Infinity|7"
-  "Command1(1)|result:66x23+138+284|4.00 m|7"
-  "Command1(2)|result:66x23+232+284|2.00 m|7"
-  "Command1(3)|result:66x23+326+284|1.35 m|7"
-  "Command1(4)|result:66x23+420+283|1.00 m|7"
-  "Command1(5)|result:66x23+514+284|0.80 m|7"
-  "frameResults|result:102x15+183+356|RESULTS|7"
-  "Label5(0)|result:131x31+258+370|Reading|7"
-  "Label5(1)|result:131x31+463+370|Shift|7"
-  "Label7(0)|result:45x14+202+389|RE|7"
-  "Label7(1)|result:45x14+406+389|LE|7"
+# A logical region clipped to the window's client area.
+clipped() { # <WxH+X+Y> <splash|calculator>
+  local w h x y size
+  IFS='x+' read -r w h x y <<<"$1"
+  size=$splash_size
+  [ "$2" = calculator ] && size=$calculator_size
+  local right=$((x + w)) bottom=$((y + h))
+  ((right > ${size%x*})) && right=${size%x*}
+  ((bottom > ${size#*x})) && bottom=${size#*x}
+  ((x < 0)) && x=0
+  ((y < 0)) && y=0
+  echo "$((right - x))x$((bottom - y))+$x+$y"
+}
+# The window a screenshot shows.
+window_of() { # <splash|start|result>
+  if [ "$1" = splash ]; then echo splash; else echo calculator; fi
+}
+
+# Every text of the two windows, checked in the screenshot named: control | screenshot |
+# its region against the control's box (pixels added at the left, top, right and bottom;
+# negative, taken off) | tesseract page mode. A region is the control's box inside any
+# border it draws (a list's without its drop-down button too), clipped to the window; a
+# label's on the side its text is aligned to reaches a little past its box, so that a text
+# drawn to the box's edge stays clear of the region's; where boxes overlap, it is the part
+# the control's own text takes. The text is the layout data's, a list's the typed number.
+text_rows=(
+  # Centred under the copyright, the company and the version, which its box overlaps.
+  "lblWarning|splash|-172 0 -180 0|7"
+  "lblCopyright|splash|0 0 3 0|7"
+  "lblCompany|splash|2 0 0 0|7"
+  # Sized by its text, right-aligned to where the design caption ended: the table gives
+  # only that corner.
+  "lblVersion|splash|143 0 45 17|7"
+  "Label1|start|0 0 0 0|8"
+  "lblTOffice|start|-2 -2 -2 -2|7"
+  "lblHO|start|-2 -2 -2 -2|7"
+  "Label3|start|0 0 0 0|6"
+  "cmdClear|start|-3 -3 -3 -3|7"
+  "cmdExit|start|-3 -3 -3 -3|7"
+  "Label4(0)|start|0 0 0 0|7"
+  "Label4(1)|start|0 0 0 0|7"
+  "Label2(1)|result|0 0 3 0|7"
+  "Label2(2)|result|0 0 3 0|7"
+  "Label2(3)|result|0 0 3 0|7"
+  "Label2(0)|result|2 0 0 0|7"
+  "cboRSph|result|-3 -3 -24 -3|7"
+  "cboLSph|result|-3 -3 -24 -3|7"
+  "cboAdd|result|-3 -3 -24 -3|7"
+  "Command1(0)|result|-5 -5 -5 -5|7"
+  "Command1(1)|result|-5 -5 -5 -5|7"
+  "Command1(2)|result|-5 -5 -5 -5|7"
+  "Command1(3)|result|-5 -5 -5 -5|7"
+  "Command1(4)|result|-5 -5 -5 -5|7"
+  "Command1(5)|result|-5 -5 -5 -5|7"
+  # Its caption, at the top left of the frame.
+  "frameResults|result|2 0 -322 -84|7"
+  "Label5(0)|result|0 0 0 0|7"
+  "Label5(1)|result|0 0 0 0|7"
+  # Above the result labels, which overlap their boxes' foot.
+  "Label7(0)|result|2 0 0 -6|7"
+  "Label7(1)|result|0 0 2 -6|7"
 )
+# The same as name | screenshot:logical region | the text | page mode.
+texts=()
+for row in "${text_rows[@]}"; do
+  IFS='|' read -r name shot grow psm <<<"$row"
+  case $name in
+    cboRSph) text=$use_right ;;
+    cboLSph) text=$use_left ;;
+    cboAdd) text=$use_add ;;
+    *) text=$(text_of "$(window_of "$shot")" "$name") ;;
+  esac
+  # shellcheck disable=SC2086 # four numbers
+  region=$(clipped "$(grown "$(box_of "$(window_of "$shot")" "$name")" $grow)" "$(window_of "$shot")")
+  texts+=("$name|$shot:$region|$text|$psm")
+done
 # The three results, in a region each, read with digits and signs only.
+read -r shift_shown right_shown left_shown <<<"$use_results"
 results=(
-  "lblShift|126x30+474+404|-1.25"
-  "lblReadingR|121x30+200+405|-0.50"
-  "lblReadingL|121x30+330+404|+2.75"
+  "lblShift|$(box_of calculator lblShift)|$shift_shown"
+  "lblReadingR|$(box_of calculator lblReadingR)|$right_shown"
+  "lblReadingL|$(box_of calculator lblReadingL)|$left_shown"
 )
 # Areas of one colour (logical region, colour, screenshot): where the 100 %
 # window scaled up puts them, within 2 pixels.
-areas=(
-  "prompt|604x120+0+120|rgb(255,255,0)|start"
-  "chosen selector|214x50+50+36|rgb(0,0,255)|result"
-  "calculator box|600x160+10+180|rgb(145,194,255)|result"
-  "result labels|440x60+190+390|rgb(0,0,255)|result"
-)
+mapfile -t areas < <(colour_areas)
 # Outlined boxes (logical box, screenshot): each of the four sides must show as
 # a dark line where the box's edge falls at this scale.
 outlines=(
-  "splash border|500x280+0+0|splash"
-  "calculator frame|600x256+8+87|result"
-  "calculator box|581x143+19+189|result"
+  "splash border|$splash_size+0+0|splash"
+  "calculator frame|$(box_of calculator box1)|result"
+  "calculator box|$(box_of calculator boxCalc)|result"
 )
 # The artwork whose edges are measured: logical region of flat colours (the
-# splash logo's name, the first lens type's rules) and those colours.
+# splash logo's name, in the middle of the logo's picture; the chosen lens type's
+# rules) and those colours.
+splash_logo=$(grown "$(box_of splash imgLogo)" -60 -76 -60 -91)
 artwork=(
-  "splash logo|302x45+94+102|#FFFFFF #0F8B8D #1B2B4B|splash"
-  "fitting rules|571x92+25+92|#FFFFFF #333333|result"
+  "splash logo|$splash_logo|#FFFFFF #0F8B8D #1B2B4B|splash"
+  "fitting rules|$(box_of calculator "$(lens_type "$use_type" banner)")|#FFFFFF #333333|result"
 )
 
 # Share of a region's pixels that are none of its flat colours: the edge pixels
@@ -321,6 +285,7 @@ run_scale() { # <dpi>
   rm -rf "$dir"
   mkdir -p "$dir"
   shots=$dir
+  failure_shot=$dir/failure.png
 
   begin "$percent %: a prefix whose desktop has LogPixels $dpi"
   export WINEPREFIX=$dir/wine-prefix
@@ -338,47 +303,27 @@ run_scale() { # <dpi>
     fail "no Control Panel\\Desktop key in $WINEPREFIX/user.reg"
   mv "$WINEPREFIX/user.reg.new" "$WINEPREFIX/user.reg"
 
-  begin "$percent %: the splash opens at $(dev 500) x $(dev 280)"
-  "$wine" "$program" >"$dir/program.log" 2>&1 &
-  program_pid=$!
+  begin "$percent %: the splash opens at $(dev "${splash_size%x*}") x $(dev "${splash_size#*x}")"
+  launch_program "$dir/program.log" "$wine" "$program"
   local splash
-  splash=$(find_sized 500x280 60)
-  [ -n "$splash" ] || fail "no splash of $(dev 500) x $(dev 280) within 60 s; visible windows: $(visible_sizes)"
+  await_splash 60
   # It goes by itself after 3 s: the shot is taken as soon as it has drawn its logo.
-  shoot_showing 60 "$splash" "$dir/splash.png" "$(dev_rect 302x45+94+102)" 'rgb(15,139,141)' ||
+  shoot_showing 60 "$splash" "$dir/splash.png" "$splash_logo" 'rgb(15,139,141)' ||
     fail "the splash did not draw its logo (see $dir/splash.png)"
   echo "  splash $(window_size "$splash")"
 
-  begin "$percent %: a key brings the calculator at $(dev 614) x $(dev 554)"
-  xdotool mousemove --window "$splash" "$(dev 250)" "$(dev 20)"
-  xdotool key space
+  begin "$percent %: a key brings the calculator at $(dev "${calculator_size%x*}") x $(dev "${calculator_size#*x}")"
+  dismiss_splash "$splash"
   local main
-  main=$(find_window "$calculator_title" 30)
-  [ -n "$main" ] || fail "no calculator window after a key press on the splash"
-  size_fits "$(window_size "$main")" 614x554 ||
-    fail "calculator client area is $(window_size "$main"), not $(dev 614)x$(dev 554)"
+  await_calculator 30 "a key press on the splash"
   echo "  calculator $(window_size "$main")"
   # The screen holds what is on top: the shot waits for the splash to go, and for the
   # calculator's prompt.
   wait_until 60 not_viewable "$splash" || fail "the splash is still shown"
-  shoot_showing 60 "$main" "$dir/start.png" "$(dev_rect 604x120+0+120)" 'rgb(255,255,0)' || {
-    check_running "a key on the splash"
-    fail "the calculator did not draw its prompt within 60 s (see $dir/start.png)"
-  }
+  shoot_start "$main" "$dir/start.png" "a key on the splash"
 
   begin "$percent %: a typical use shows the three results"
-  # The centres of lblTOffice, cboAdd, cboRSph, cboLSph and Command1(1), as in
-  # windows-desktop.sh.
-  click "$main" 158 62
-  type_into "$main" 530 214 1.50
-  type_into "$main" 160 211 -2.00
-  type_into "$main" 360 211 1.25
-  click "$main" 171 295
-  # The shot once the press has been handled: the results' white text on their blue labels.
-  shoot_showing 60 "$main" "$dir/result.png" "$(dev_rect 440x60+190+390)" 'rgb(255,255,255)' || {
-    check_running "the typical use"
-    fail "no results shown within 60 s of the range's click (see $dir/result.png)"
-  }
+  typical_use "$main" "$dir/result.png" "a key on the splash"
   local entry name region expected names=() got=""
   local crops=()
   for entry in "${results[@]}"; do
@@ -392,16 +337,12 @@ run_scale() { # <dpi>
     got+=" ${read_of[$name]// /}"
   done
   echo "  read: shift, right, left:$got"
-  [ "${got# }" = "-1.25 -0.50 +2.75" ] ||
-    fail "results read \"${got# }\", expected \"-1.25 -0.50 +2.75\" (see $dir/result.png)"
+  [ "${got# }" = "$use_results" ] ||
+    fail "results read \"${got# }\", expected \"$use_results\" (see $dir/result.png)"
 
   begin "$percent %: Exit ends the program with status 0"
-  click "$main" 534 482
-  timeout 60 tail --pid="$program_pid" -s 0.1 -f /dev/null || fail "the program did not end within 60 s of Exit"
-  local status=0
-  wait "$program_pid" || status=$?
-  program_pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+  click_control "$main" cmdExit
+  expect_exit 60 "Exit"
   stop_wine
 
   begin "$percent %: every text reads right and fits its box"
