@@ -8,8 +8,8 @@ set -uo pipefail
 log=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=scripts/private-display.sh
-. "$here/../../scripts/private-display.sh"
+# shellcheck source=tests/lib/display.sh
+. "$here/../lib/display.sh"
 mkdir -p "$(dirname "$log")"
 start_private_display "$log" 1400x1100x24 || exit 1
 trap stop_private_display EXIT

@@ -16,35 +16,27 @@
 # Usage: windows-uia.sh <work-dir> <brolvent.exe> <uia_client.exe>
 set -euo pipefail
 
-[ $# -eq 3 ] || { echo "usage: $0 <work-dir> <brolvent.exe> <uia_client.exe>" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/lib/steps.sh
+. "$here/../lib/steps.sh"
+
+[ $# -eq 3 ] || fail "usage: windows-uia.sh <work-dir> <brolvent.exe> <uia_client.exe>"
 work_dir=$1
 program=$2
 client=$3
-for file in "$program" "$client"; do
-  [ -f "$file" ] || { echo "error: $file not found (build the Windows program and its tests first)" >&2; exit 1; }
-done
+need_file "$program" "make windows builds it"
+need_file "$client" "make windows builds it"
+need_tools Xvfb xdotool xwininfo xclip
 mkdir -p "$work_dir"
 rm -f "$work_dir/failure.png"
-for tool in Xvfb xdotool xwininfo xclip; do
-  command -v "$tool" >/dev/null ||
-    { echo "error: $tool not found (Debian: xvfb xdotool x11-utils xclip; make test-deps installs them)" >&2; exit 1; }
-done
-
-here=$(cd "$(dirname "$0")" && pwd)
+# The splash is found by its size (logical pixels) before any layout is read.
+splash_size=500x280
 # shellcheck source=tests/wine/wine-env.sh
 . "$here/wine-env.sh"
-# shellcheck source=scripts/private-display.sh
-. "$here/../../scripts/private-display.sh"
-# shellcheck source=tests/desktop/x11-steps.sh
-. "$here/../desktop/x11-steps.sh"
-# The program draws on the display, not offscreen.
-unset QT_QPA_PLATFORM
 
 prepare_wine
 stop_on_exit stop_wine
-
-start_private_display "$work_dir/xvfb.log"
-
+start_display "$work_dir/xvfb.log"
 
 # Starts the program and dismisses its splash with a key, as a user does.
 start_program() {
@@ -52,7 +44,7 @@ start_program() {
   program_pid=$!
   local splash
   splash=$(find_splash 60)
-  [ -n "$splash" ] || { echo "FAIL: no 500 x 280 splash window within 60 s (see $work_dir/program.log)" >&2; exit 1; }
+  [ -n "$splash" ] || fail "no 500 x 280 splash window within 60 s (see $work_dir/program.log)"
   xdotool mousemove --window "$splash" 250 20
   xdotool key space
   echo "ok: the program started; a key dismissed its splash"
@@ -104,8 +96,9 @@ finish() {
 check_x_clipboard() {
   local copied
   copied=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r') || true
-  [ -n "$copied" ] && [ "$copied" = "$(cat "$work_dir/copied.txt")" ] ||
-    { printf 'FAIL: the X clipboard holds %q, not the order the client copied:\n%s\n' "$copied" "$(cat "$work_dir/copied.txt")" >&2; exit 1; }
+  if [ -z "$copied" ] || [ "$copied" != "$(cat "$work_dir/copied.txt")" ]; then
+    fail "the X clipboard holds '$copied', not the order the client copied: $(cat "$work_dir/copied.txt")"
+  fi
   echo "ok: the X clipboard holds the order copied under Wine"
 }
 
