@@ -146,7 +146,7 @@ function orderText(use) {
     .join('');
 }
 
-// The clipboard's text, read by the page (the test's prefs let it read without a paste prompt).
+// The clipboard's text, read by the page (the launch's prefs let it read without a paste prompt).
 async function clipboardText(page) {
   return page.evaluate(() => navigator.clipboard.readText());
 }
@@ -193,8 +193,8 @@ test('Firefox: the typical uses by mouse, each order copied, with no error', asy
     browser: 'firefox',
     executablePath: FIREFOX,
     headless: true,
-    // The asynchronous clipboard's read as tests use it: no paste prompt, which headless Firefox
-    // could not answer.
+    // The asynchronous clipboard's read as tests use it: no paste prompt (which nobody would answer)
+    // even for a text the page did not write itself.
     extraPrefsFirefox: { 'dom.events.testing.asyncClipboard': true },
   });
   t.after(async () => {
