@@ -46,7 +46,7 @@ TEST_PACKAGES += jq
 # The signing test's throwaway certificate (packaging/windows/check-signing.sh).
 TEST_PACKAGES += openssl
 # The order slip read back from its PDF, on both faces, and the X clipboard read after Ctrl+C
-# (test_order_window, tests/web/test_order.py, tests/atspi/).
+# (test_order_window, tests/web/test_order.py and test_webkit.py, tests/atspi/).
 TEST_PACKAGES += poppler-utils xclip
 # The locale sources that test_numbers' decimal-comma locale is made from (tests/CMakeLists.txt).
 TEST_PACKAGES += locales

@@ -1,10 +1,12 @@
 // The page in Firefox (ESR, headless, over WebDriver BiDi through puppeteer-core): the typical uses
 // of tests/cases/typical-use.json by mouse, as test_page.Typical runs them in Chromium, with no
-// console error, no uncaught error and no failed request on the way.
+// console error, no uncaught error and no failed request on the way. Each use copies its order,
+// by Ctrl+C and by "Copy order", and the clipboard is read back as text (test_order.Copy does it
+// in Chromium); Ctrl+C before the range press copies nothing.
 //
-// Run as CTest does, from this folder, once `npm ci` has installed puppeteer-core beside package.json:
-//   BROLVENT_SITE=../../build-web/site BROLVENT_CASES=../cases/typical-use.json \
-//   NODE_PATH=<node_modules> node firefox.mjs
+// Run as CTest does, from this folder, once `npm ci` has installed puppeteer-core:
+//   BROLVENT_SITE=../../build-web/site BROLVENT_CASES=../cases/typical-use.json BROLVENT_VERSION=2.0 \
+//   BROLVENT_NODE_MODULES=<npm folder>/node_modules node firefox.mjs
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -25,6 +27,8 @@ const READY_MARK = 'brolvent-ready';
 const STATE_MS = 60_000;
 const POLL_MS = 50;
 const SELECTORS = { T: 'lblTOffice', H: 'lblHO' };
+// What the clipboard holds before each copy, so that a copy shows as a change.
+const SENTINEL = 'clipboard as it was before';
 
 function setting(name) {
   const value = process.env[name];
@@ -123,15 +127,75 @@ async function enabledRanges(page) {
   );
 }
 
+// The order as a lab reads it, written out here from a typical use of the case file (as test_order.py's
+// order_items does for Chromium).
+const LENS_TYPES = { T: 'Tarnwick Office', H: 'Halvex Office' };
+const RANGE_CAPTIONS = ['Infinity', '4.00 m', '2.00 m', '1.35 m', '1.00 m', '0.80 m'];
+
+function orderText(use) {
+  return [
+    ['Lens', LENS_TYPES[use.lens_type]],
+    ['ADD', use.add],
+    ['Range', RANGE_CAPTIONS[use.range]],
+    ['Shift', use.shift],
+    ['Right eye (RE)', `sphere ${use.right_sphere}, reading ${use.right_reading}`],
+    ['Left eye (LE)', `sphere ${use.left_sphere}, reading ${use.left_reading}`],
+    ['Calculated with', `Brolvent ${setting('BROLVENT_VERSION')}`],
+  ]
+    .map(([label, value]) => `${label}: ${value}\n`)
+    .join('');
+}
+
+// The clipboard's text, read by the page (the launch's prefs let it read without a paste prompt).
+async function clipboardText(page) {
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+async function putSentinel(page) {
+  await page.evaluate(text => navigator.clipboard.writeText(text), SENTINEL);
+  assert.equal(await clipboardText(page), SENTINEL, 'the sentinel did not reach the clipboard');
+}
+
+async function ctrlC(page) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('c');
+  await page.keyboard.up('Control');
+}
+
+// Returns once the page has handled every event sent to it so far: its event loop has come round to a
+// second animation frame since (as browser.py's Page.settle).
+async function settle(page) {
+  await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// Copies the order `how` and returns the clipboard's text once it is no longer the sentinel.
+async function copied(page, how) {
+  await putSentinel(page);
+  if (how === 'Ctrl+C') await ctrlC(page);
+  else await page.click('#copyOrder');
+  return waitFor(
+    page,
+    async sentinel => {
+      const text = await navigator.clipboard.readText();
+      return text !== sentinel && text;
+    },
+    `the order on the clipboard after ${how}`,
+    SENTINEL,
+  );
+}
+
 const cases = JSON.parse(readFileSync(setting('BROLVENT_CASES'), 'utf8')).typical_use;
 const heldClock = readFileSync(path.join(here, 'held_clock.js'), 'utf8');
 
-test('Firefox: the typical uses by mouse, with no error', async t => {
+test('Firefox: the typical uses by mouse, each order copied, with no error', async t => {
   const site = await serveSite(setting('BROLVENT_SITE'));
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: FIREFOX,
     headless: true,
+    // The asynchronous clipboard's read as tests use it: no paste prompt (which nobody would answer)
+    // even for a text the page did not write itself.
+    extraPrefsFirefox: { 'dom.events.testing.asyncClipboard': true },
   });
   t.after(async () => {
     await browser.close();
@@ -157,6 +221,11 @@ test('Firefox: the typical uses by mouse, with no error', async t => {
       await pick(page, 'cboAdd', use.add);
       await pick(page, 'cboRSph', use.right_sphere);
       await pick(page, 'cboLSph', use.left_sphere);
+      // No order yet: Ctrl+C is the browser's, which has nothing selected to copy.
+      await putSentinel(page);
+      await ctrlC(page);
+      await settle(page);
+      assert.equal(await clipboardText(page), SENTINEL, 'Ctrl+C before a press changed the clipboard');
       await page.click(`#Command1_${use.range}`);
       const expected = [use.shift, use.right_reading, use.left_reading];
       await waitFor(
@@ -172,6 +241,9 @@ test('Firefox: the typical uses by mouse, with no error', async t => {
       });
       assert.deepEqual(await results(page), expected);
       assert.equal(await enabledRanges(page), use.enabled_ranges);
+      for (const how of ['Ctrl+C', 'click']) {
+        assert.equal(await copied(page, how), orderText(use), `the order copied by ${how}`);
+      }
     });
   }
 

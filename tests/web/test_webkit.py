@@ -1,6 +1,8 @@
 """The browser edition in WebKit (WebKitGTK's MiniBrowser through its WebDriver): the typical
 uses of tests/cases/typical-use.json by mouse, as test_page.Typical runs them in Chromium,
-with no error in the page and no failed request.
+with no error in the page and no failed request. Each use copies its order, by Ctrl+C and by
+"Copy order", and the X display's CLIPBOARD selection, where WebKitGTK puts it, is read back
+with xclip (test_order.Copy does it in Chromium); Ctrl+C before the range press copies nothing.
 
 Run as CTest does, from this folder (WebKitGTK needs an X display: run-on-display.sh gives
 it a private one):
@@ -8,13 +10,24 @@ it a private one):
     ./run-on-display.sh /tmp/xvfb.log /usr/bin/python3 -m unittest -v test_webkit
 """
 import json
+import subprocess
 import unittest
 
+from selenium.webdriver.common.keys import Keys
+
 from browser import Page, SiteServer, setting, wait_for
+from test_order import SENTINEL, order_items, order_text
 from webkit import TEST_SCRIPTS, WebKitBrowser
 
 # A lens type's code in the case file names its selector here.
 SELECTORS = {'T': 'lblTOffice', 'H': 'lblHO'}
+XCLIP = ['xclip', '-selection', 'clipboard']
+
+
+def clipboard_text():
+    """The CLIPBOARD selection of the display in DISPLAY as text; None while no client holds one."""
+    read = subprocess.run([*XCLIP, '-o'], capture_output=True, text=True, timeout=60, check=False)
+    return read.stdout if read.returncode == 0 else None
 
 
 class WebKit(unittest.TestCase):
@@ -35,6 +48,32 @@ class WebKit(unittest.TestCase):
         finally:
             cls.server.stop()
 
+    def put_sentinel(self):
+        """Puts the sentinel on the clipboard from an X client of the test's own, which holds it
+        until another client (the browser) takes the selection."""
+        holder = subprocess.Popen([*XCLIP, '-i', '-quiet'], stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(self._stop, holder)
+        holder.stdin.write(SENTINEL)
+        holder.stdin.close()
+        wait_for(self.page.driver, lambda _: clipboard_text() == SENTINEL, 'the sentinel on the clipboard')
+
+    @staticmethod
+    def _stop(holder):
+        if holder.poll() is None:
+            holder.terminate()
+        holder.wait(timeout=60)
+
+    def copied(self, how):
+        """Copies the order `how` and returns the clipboard's text once it is no longer the sentinel."""
+        self.put_sentinel()
+        if how == 'Ctrl+C':
+            self.page.chord(Keys.CONTROL, 'c')
+        else:
+            self.page.click('copyOrder')
+        return wait_for(self.page.driver, lambda _: (text := clipboard_text()) != SENTINEL and text,
+                        f'the order on the clipboard after {how}')
+
     def test_typical_use_shows_shift_and_readings(self):
         with open(setting('BROLVENT_CASES'), encoding='utf-8') as source:
             cases = json.load(source)['typical_use']
@@ -44,12 +83,22 @@ class WebKit(unittest.TestCase):
                 page.start()
                 # The clock is held from the page's first script on: the splash waited for the key.
                 self.assertEqual(page.clock(), 0)
-                page.use(SELECTORS[case['lens_type']], case['add'], case['right_sphere'],
-                         case['left_sphere'], case['range'])
+                page.choose_lens_type(SELECTORS[case['lens_type']])
+                page.pick('cboAdd', case['add'])
+                page.pick('cboRSph', case['right_sphere'])
+                page.pick('cboLSph', case['left_sphere'])
+                # No order yet: Ctrl+C is the browser's, which has nothing selected to copy.
+                self.put_sentinel()
+                page.chord(Keys.CONTROL, 'c')
+                page.settle()
+                self.assertEqual(clipboard_text(), SENTINEL, 'Ctrl+C before a press changed the clipboard')
+                page.press_range(case['range'])
                 expected = [case['shift'], case['right_reading'], case['left_reading']]
                 wait_for(page.driver, lambda _: page.results() == expected,
                          f'the results {expected}; shown: {page.results()}')
                 self.assertEqual(page.enabled_ranges(), case['enabled_ranges'])
+                for how in ('Ctrl+C', 'click'):
+                    self.assertEqual(self.copied(how), order_text(order_items(case)), f'the order copied by {how}')
                 self.assertEqual(self.browser.console_errors(), [])
         self.assertEqual([request for request in self.server.requests if request[1] >= 400], [])
 
