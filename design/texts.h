@@ -126,6 +126,13 @@ inline constexpr std::string_view order_not_copied
 // "Copy order (Ctrl+C), Print order slip (Ctrl+P)": the results' tool tip.
 std::string order_keys_tip();
 
+// What the page says, shown and announced, when the calculator cannot start in the browser: its
+// script or module did not arrive whole (missing, or sent as another kind of file), or the
+// browser runs no WebAssembly.
+inline constexpr std::string_view cannot_start
+    = "The calculator cannot start: this browser could not load or run its files. Reload the page. "
+      "If this message stays, use an up-to-date browser, or tell whoever runs this site.";
+
 // The maker's data, from the version information.
 std::string company();
 std::string web_address(); // host only, as shown in captions and tool tips

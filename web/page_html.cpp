@@ -427,6 +427,13 @@ std::string order_actions()
         + " hidden></p></div>\n";
 }
 
+// Below the splash, what the page says when the calculator cannot start: an alert, empty (and
+// not shown) until a script fills it with its words, so that screen readers announce it.
+std::string cannot_start()
+{
+    return "<p id=\"loadError\" role=\"alert\"" + attr("data-text", texts::cannot_start) + "></p>\n";
+}
+
 std::string page()
 {
     const layout::Look* window = layout::find_look(layout::main_looks, "frmMain");
@@ -447,11 +454,13 @@ std::string page()
            "href=\"brolvent.webmanifest\">\n"
            "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
            "<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">\n"
+           // Ahead of the module, in order: says so in plain words when the module cannot start.
+           "<script defer src=\"start.js\"></script>\n"
            "<script type=\"module\" src=\"brolvent.js\"></script>\n</head>\n<body>\n"
            "<div id=\"slip\"></div>\n<div id=\"stage\"><div id=\"scaler\">\n";
     out += splash();
     out += CalculatorWriter().write();
-    out += "</div>\n" + order_actions() + "</div>\n</body>\n</html>\n";
+    out += "</div>\n" + order_actions() + cannot_start() + "</div>\n</body>\n</html>\n";
     return out;
 }
 
