@@ -398,8 +398,8 @@ std::string splash()
 
 // The actions that hand the order on, outside the window (whose look and tab order stay the
 // desktop's): "Copy order" and "Print order slip...", touch-sized, disabled while there is no
-// order; the words said when a copy is done or refused; and the slip that replaces the window
-// on paper, filled by the script from the module's state.
+// order; the words said when a copy is done or refused; the window's keys, told; and the slip
+// that replaces the window on paper, filled by the script from the module's state.
 std::string order_actions()
 {
     // A tool tip names the action, not the dialog it opens: no ellipsis (texts::order_keys_tip).
@@ -424,7 +424,10 @@ std::string order_actions()
         + action("copyOrder", texts::copy_order_caption, texts::copy_order_key)
         + action("printSlip", texts::print_slip_caption, texts::print_slip_key) + "<p id=\"orderMessage\""
         + attr("data-copied", texts::order_copied) + attr("data-refused", texts::order_not_copied)
-        + " hidden></p></div>\n";
+        + " hidden></p>"
+        // The window's keys, seen without hovering for its tool tips, and read in its place.
+        + "<p id=\"keysHint\" role=\"note\"" + attr("aria-label", texts::keys_hint_name) + ">"
+        + html(texts::keys_hint()) + "</p></div>\n";
 }
 
 // Below the splash, what the page says when the calculator cannot start: an alert, empty (and
