@@ -329,22 +329,39 @@ function highlight(list, index) {
   item.scrollIntoView({ block: 'nearest' });
 }
 
+// By touch, a list is picked from without its text field: the focus rests on its arrow, so that
+// no on-screen keyboard comes up. A tap on the field opens the list; a second tap, with the list
+// open, is for typing, and puts the focus in the field.
+let pointerKind = '';
+window.addEventListener('pointerdown', event => (pointerKind = event.pointerType), true);
+const byTouch = () => pointerKind === 'touch';
+
 function pickFromPopup(list, index) {
   closePopup(list);
   act('brolvent_pick', list.index, index);
-  list.input.focus();
+  (byTouch() ? list.drop : list.input).focus();
+}
+
+function toggleByPointer(list) {
+  (byTouch() ? list.drop : list.input).focus();
+  if (list.popup.hidden) openPopup(list);
+  else closePopup(list);
 }
 
 lists.forEach(list => {
   list.input.addEventListener('input', () => typeText(list, list.input.value));
   list.input.addEventListener('blur', () => closePopup(list));
+  list.drop.addEventListener('blur', () => closePopup(list));
+  list.input.addEventListener('mousedown', event => {
+    if (byTouch() && list.popup.hidden && document.activeElement !== list.input) event.preventDefault();
+  });
+  list.input.addEventListener('click', () => {
+    if (!byTouch() || document.activeElement === list.input) return;
+    toggleByPointer(list);
+  });
   // The field keeps the focus, as a desktop list's does.
   list.drop.addEventListener('mousedown', event => event.preventDefault());
-  list.drop.addEventListener('click', () => {
-    list.input.focus();
-    if (list.popup.hidden) openPopup(list);
-    else closePopup(list);
-  });
+  list.drop.addEventListener('click', () => toggleByPointer(list));
   list.popup.addEventListener('mousedown', event => event.preventDefault());
   list.popup.addEventListener('click', event => {
     const item = event.target.closest('li');
