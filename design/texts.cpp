@@ -64,6 +64,24 @@ std::string order_keys_tip()
         + std::string(print_slip_key) + ")";
 }
 
+std::string keys_hint()
+{
+    const auto& types = lens_types();
+    std::string hint = std::string(keys_hint_name) + ":";
+    for (std::size_t i = 0; i < selector_keys.size() && i < types.size(); ++i)
+        hint += " " + key_name(selector_keys[i]) + " " + std::string(types[i].caption) + ",";
+    for (const std::string_view name : {std::string_view("cmdClear"), std::string_view("cmdExit")}) {
+        const ControlText* text = find_text(main_texts, name);
+        hint += " " + key_name(access_key(text->caption)) + " " + std::string(text->accessible) + ",";
+    }
+    std::string print = shown_caption(print_slip_caption);
+    const std::string ellipsis = "\u2026";
+    if (print.ends_with(ellipsis))
+        print.erase(print.size() - ellipsis.size());
+    return hint + " " + std::string(copy_order_key) + " " + std::string(copy_order_caption) + ", "
+        + std::string(print_slip_key) + " " + print + ".";
+}
+
 std::string banner_name(const LensType& type)
 {
     return fitting_rules_heading(type);

@@ -125,6 +125,17 @@ inline constexpr std::string_view order_not_copied
     = "The browser did not allow copying: select the results and copy them by hand";
 // "Copy order (Ctrl+C), Print order slip (Ctrl+P)": the results' tool tip.
 std::string order_keys_tip();
+// The page's visible list of the window's keys, outside the window, for those who cannot hover
+// for a tool tip: "Keys: Alt+T Tarnwick Office, ..., Ctrl+P Print order slip.", and its name.
+inline constexpr std::string_view keys_hint_name = "Keys";
+std::string keys_hint();
+
+// What the page says, shown and announced, when the calculator cannot start in the browser: its
+// script or module did not arrive whole (missing, or sent as another kind of file), or the
+// browser runs no WebAssembly.
+inline constexpr std::string_view cannot_start
+    = "The calculator cannot start: this browser could not load or run its files. Reload the page. "
+      "If this message stays, use an up-to-date browser, or tell whoever runs this site.";
 
 // The maker's data, from the version information.
 std::string company();

@@ -25,9 +25,11 @@ async function instantiate() {
   try {
     result = await WebAssembly.instantiateStreaming(response, imports);
   } catch {
-    // A server that does not send application/wasm: compile from the bytes instead.
-    const bytes = await (await fetch('brolvent.wasm')).arrayBuffer();
-    result = await WebAssembly.instantiate(bytes, imports);
+    // A server that does not send application/wasm: compile from the bytes instead. A module
+    // that is missing fails here too.
+    const again = await fetch('brolvent.wasm');
+    if (!again.ok) throw new Error(`brolvent.wasm: ${again.status} ${again.statusText}`);
+    result = await WebAssembly.instantiate(await again.arrayBuffer(), imports);
   }
   const exports = result.instance.exports;
   exports._initialize();
@@ -36,8 +38,10 @@ async function instantiate() {
   return exports;
 }
 
-// Fetched and compiled while the splash shows.
+// Fetched and compiled while the splash shows. A module that cannot load or run is said in plain
+// words below the splash, which stays (start.js says the same when this script cannot run).
 const ready = instantiate();
+ready.catch(cannotStart);
 
 const $ = id => document.getElementById(id);
 const splash = $('frmSplash');
@@ -65,6 +69,7 @@ const adPanel = $('picAD');
 const adImage = $('Image1');
 const announcer = $('announce');
 const exitButton = $('cmdExit');
+const loadError = $('loadError');
 // Handing the order on, outside the window: its two actions, what a copy says, the paper slip.
 const orderActions = $('orderActions');
 const copyButton = $('copyOrder');
@@ -324,22 +329,39 @@ function highlight(list, index) {
   item.scrollIntoView({ block: 'nearest' });
 }
 
+// By touch, a list is picked from without its text field: the focus rests on its arrow, so that
+// no on-screen keyboard comes up. A tap on the field opens the list; a second tap, with the list
+// open, is for typing, and puts the focus in the field.
+let pointerKind = '';
+window.addEventListener('pointerdown', event => (pointerKind = event.pointerType), true);
+const byTouch = () => pointerKind === 'touch';
+
 function pickFromPopup(list, index) {
   closePopup(list);
   act('brolvent_pick', list.index, index);
-  list.input.focus();
+  (byTouch() ? list.drop : list.input).focus();
+}
+
+function toggleByPointer(list) {
+  (byTouch() ? list.drop : list.input).focus();
+  if (list.popup.hidden) openPopup(list);
+  else closePopup(list);
 }
 
 lists.forEach(list => {
   list.input.addEventListener('input', () => typeText(list, list.input.value));
   list.input.addEventListener('blur', () => closePopup(list));
+  list.drop.addEventListener('blur', () => closePopup(list));
+  list.input.addEventListener('mousedown', event => {
+    if (byTouch() && list.popup.hidden && document.activeElement !== list.input) event.preventDefault();
+  });
+  list.input.addEventListener('click', () => {
+    if (!byTouch() || document.activeElement === list.input) return;
+    toggleByPointer(list);
+  });
   // The field keeps the focus, as a desktop list's does.
   list.drop.addEventListener('mousedown', event => event.preventDefault());
-  list.drop.addEventListener('click', () => {
-    list.input.focus();
-    if (list.popup.hidden) openPopup(list);
-    else closePopup(list);
-  });
+  list.drop.addEventListener('click', () => toggleByPointer(list));
   list.popup.addEventListener('mousedown', event => event.preventDefault());
   list.popup.addEventListener('click', event => {
     const item = event.target.closest('li');
@@ -503,11 +525,20 @@ function showSplash() {
   splashTimer = setTimeout(() => dismissSplash(false), splashMs);
 }
 
+// The splash stays until the calculator is ready to show, and for good when it cannot start.
+let leaving = false;
+
 async function dismissSplash(byKey) {
-  if (splash.hidden) return;
+  if (splash.hidden || leaving) return;
+  leaving = true;
   clearTimeout(splashTimer);
+  try {
+    model = await ready;
+  } catch {
+    return;
+  }
+  leaving = false;
   splash.hidden = true;
-  model = await ready;
   keysLive = !byKey;
   render();
   main.hidden = false;
@@ -540,10 +571,12 @@ function fit() {
   const window_ = main.hidden ? splash : main;
   const width = window_.offsetWidth;
   const height = window_.offsetHeight;
-  // The order's actions show below the calculator, at their own size: the window, centred,
-  // leaves room for them below it, and as much above.
+  // The order's actions show below the calculator, at their own size, and so does why the
+  // calculator cannot start below the splash: the window, centred, leaves room for them below
+  // it, and as much above.
   orderActions.hidden = main.hidden;
-  const room = main.hidden ? 0 : orderActions.offsetTop + orderActions.offsetHeight - stage.offsetHeight;
+  const below = main.hidden ? loadError : orderActions;
+  const room = below.getClientRects().length ? below.offsetTop + below.offsetHeight - stage.offsetHeight : 0;
   // The layout viewport: a phone's browser widens innerWidth as soon as anything overflows, which
   // would keep the window from ever shrinking to its screen.
   const viewport = document.documentElement;
@@ -551,6 +584,11 @@ function fit() {
   scaler.style.transform = scale === 1 ? '' : `scale(${scale})`;
   stage.style.width = `${width * scale}px`;
   stage.style.height = `${height * scale}px`;
+}
+
+function cannotStart() {
+  setText(loadError, loadError.dataset.text);
+  fit();
 }
 
 window.addEventListener('resize', fit);

@@ -398,8 +398,8 @@ std::string splash()
 
 // The actions that hand the order on, outside the window (whose look and tab order stay the
 // desktop's): "Copy order" and "Print order slip...", touch-sized, disabled while there is no
-// order; the words said when a copy is done or refused; and the slip that replaces the window
-// on paper, filled by the script from the module's state.
+// order; the words said when a copy is done or refused; the window's keys, told; and the slip
+// that replaces the window on paper, filled by the script from the module's state.
 std::string order_actions()
 {
     // A tool tip names the action, not the dialog it opens: no ellipsis (texts::order_keys_tip).
@@ -424,7 +424,17 @@ std::string order_actions()
         + action("copyOrder", texts::copy_order_caption, texts::copy_order_key)
         + action("printSlip", texts::print_slip_caption, texts::print_slip_key) + "<p id=\"orderMessage\""
         + attr("data-copied", texts::order_copied) + attr("data-refused", texts::order_not_copied)
-        + " hidden></p></div>\n";
+        + " hidden></p>"
+        // The window's keys, seen without hovering for its tool tips, and read in its place.
+        + "<p id=\"keysHint\" role=\"note\"" + attr("aria-label", texts::keys_hint_name) + ">"
+        + html(texts::keys_hint()) + "</p></div>\n";
+}
+
+// Below the splash, what the page says when the calculator cannot start: an alert, empty (and
+// not shown) until a script fills it with its words, so that screen readers announce it.
+std::string cannot_start()
+{
+    return "<p id=\"loadError\" role=\"alert\"" + attr("data-text", texts::cannot_start) + "></p>\n";
 }
 
 std::string page()
@@ -447,11 +457,13 @@ std::string page()
            "href=\"brolvent.webmanifest\">\n"
            "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
            "<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">\n"
+           // Ahead of the module, in order: says so in plain words when the module cannot start.
+           "<script defer src=\"start.js\"></script>\n"
            "<script type=\"module\" src=\"brolvent.js\"></script>\n</head>\n<body>\n"
            "<div id=\"slip\"></div>\n<div id=\"stage\"><div id=\"scaler\">\n";
     out += splash();
     out += CalculatorWriter().write();
-    out += "</div>\n" + order_actions() + "</div>\n</body>\n</html>\n";
+    out += "</div>\n" + order_actions() + cannot_start() + "</div>\n</body>\n</html>\n";
     return out;
 }
 

@@ -105,13 +105,14 @@ class SiteServer:
 
     `test_scripts` (a list of files) go into the page's <head> ahead of its own scripts,
     for a browser that a test cannot give a script to run on every new document (WebKit's
-    WebDriver): the held clock, the error hook. Empty, the site is served as it is."""
+    WebDriver): the held clock, the error hook. Empty, the site is served as it is.
+    `handler_class`, a subclass of the usual handler, serves some files otherwise (a test's faults)."""
 
-    def __init__(self, folder, test_scripts=()):
+    def __init__(self, folder, test_scripts=(), handler_class=None):
         if not os.path.isfile(os.path.join(folder, 'index.html')):
             raise RuntimeError(f'{folder} holds no index.html: build the page first')
         self.folder = folder
-        handler = functools.partial(_QuietHandler, directory=folder)
+        handler = functools.partial(handler_class or _QuietHandler, directory=folder)
         self._server = _SiteHTTPServer(('127.0.0.1', 0), handler)
         self._server.requests = []
         self._server.test_scripts = {os.path.basename(script): script for script in test_scripts}
