@@ -6,12 +6,11 @@ Run as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site BROLVENT_AXE=<node_modules>/axe-core/axe.min.js \\
     /usr/bin/python3 -m unittest -v test_keys
 """
-import os
 import re
 import unittest
 
 import test_page
-from browser import Browser, Page, SiteServer
+from browser import Browser, Page, SiteServer, setting
 
 # The hint, the window and the screen, as rendered; and each key a control of the page declares.
 MEASURE = '''
@@ -33,13 +32,6 @@ SCREENS = [
     ('phone upright', 390, 844),
     ('phone on its side', 844, 390),
 ]
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
 
 
 def told_keys(text):

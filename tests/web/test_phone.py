@@ -19,14 +19,17 @@ SCREENS = [
     ('tablet', 820, 1180),
 ]
 
-# The window shown (splash or calculator), the viewport, and how far the page scrolls sideways.
+# The window shown (splash or calculator), the viewport, how far the page scrolls sideways, and
+# the height the order's actions take below the calculator (the window leaves as much above).
 MEASURE = '''
 const window_ = ['frmMain', 'frmSplash'].map(id => document.getElementById(id)).find(w => !w.hidden);
 const box = window_.getBoundingClientRect();
 const viewport = document.documentElement;
+const actions = document.getElementById('orderActions').getBoundingClientRect();
 return {window: window_.id, left: box.left, top: box.top, right: box.right, bottom: box.bottom,
         width: viewport.clientWidth, height: viewport.clientHeight,
         scrollWidth: viewport.scrollWidth, scrollX: window.scrollX,
+        actions: window_.id === 'frmMain' ? actions.bottom - box.bottom : 0,
         unscaled: [window_.offsetWidth, window_.offsetHeight]};
 '''
 
@@ -68,9 +71,12 @@ class Phone(unittest.TestCase):
         self.assertLessEqual(m['bottom'], m['height'] + 0.5, where)
         self.assertLessEqual(m['scrollWidth'], m['width'], where)
         self.assertEqual(m['scrollX'], 0, where)
-        # As large as fits: the window's full size, or as wide or as high as the screen.
+        # The order's actions below the calculator, on the screen too.
+        self.assertLessEqual(m['bottom'] + m['actions'], m['height'] + 0.5, where)
+        # As large as fits: the window's full size, or as wide as the screen, or as high as the
+        # screen leaves beside the actions' room below it and as much above.
         unscaled_width, unscaled_height = m['unscaled']
-        scale = min(1, m['width'] / unscaled_width, m['height'] / unscaled_height)
+        scale = min(1, m['width'] / unscaled_width, (m['height'] - 2 * m['actions']) / unscaled_height)
         self.assertAlmostEqual(m['right'] - m['left'], unscaled_width * scale, delta=1, msg=where)
 
     def test_the_window_fits_each_screen(self):

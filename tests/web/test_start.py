@@ -12,14 +12,7 @@ import os
 import threading
 import unittest
 
-from browser import READY_MARK, STATE_SECONDS, Browser, Page, SiteServer, _QuietHandler, wait_for
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
+from browser import READY_MARK, STATE_SECONDS, Browser, Page, SiteServer, _QuietHandler, setting, wait_for
 
 
 class FaultyHandler(_QuietHandler):

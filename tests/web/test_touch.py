@@ -7,11 +7,10 @@ Run as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site BROLVENT_CASES=../cases/typical-use.json \\
     /usr/bin/python3 -m unittest -v test_touch
 """
-import os
 import unittest
 
 import test_page
-from browser import Browser, Page, SiteServer, element_id, wait_for
+from browser import Browser, Page, SiteServer, element_id, setting, wait_for
 
 # A tablet, upright: the window at its full size.
 SCREEN = (820, 1180)
@@ -22,13 +21,6 @@ const e = document.activeElement;
 return {tag: e ? e.tagName : null, type: e && e.type, typing: e instanceof HTMLInputElement
         || e instanceof HTMLTextAreaElement || (e !== null && e.isContentEditable)};
 '''
-
-
-def setting(name):
-    value = os.environ.get(name)
-    if not value:
-        raise RuntimeError(f'{name} is not set: CTest sets it (tests/web/CMakeLists.txt)')
-    return value
 
 
 class Touch(unittest.TestCase):
