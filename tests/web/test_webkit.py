@@ -68,6 +68,10 @@ class WebKit(unittest.TestCase):
         """Copies the order `how` and returns the clipboard's text once it is no longer the sentinel."""
         self.put_sentinel()
         if how == 'Ctrl+C':
+            # Ctrl+C copies the order where no text is selected; WebKit may leave a picked list's
+            # text selected (its click on a button does not move the focus), which the key copies.
+            self.page.driver.execute_script('document.getSelection().removeAllRanges(); '
+                                            'document.activeElement.blur();')
             self.page.chord(Keys.CONTROL, 'c')
         else:
             self.page.click('copyOrder')
