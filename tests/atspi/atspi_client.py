@@ -400,6 +400,10 @@ def main():
         # reply. That one check is off, for this program alone; the offscreen tests
         # keep it.
         env["ASAN_OPTIONS"] += ":strict_string_checks=0"
+        # Memory the system's libraries keep until the process ends, as on the other
+        # real-display tests (tests/desktop/system-leaks.supp).
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop", "system-leaks.supp")
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}"]))
     log_path = os.path.join(work_dir, "program.log")
     with open(log_path, "wb") as log:
         process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
