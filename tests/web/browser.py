@@ -3,6 +3,7 @@ headless Chromium with a fresh profile, and the page's controls as a user reache
 import functools
 import http.server
 import os
+import unittest
 import shutil
 import sys
 import tempfile
@@ -358,3 +359,29 @@ class Page:
                 self.driver.execute_script(source.read())
             except JavascriptException as error:
                 raise AssertionError(f'{path} did not run in the page: {error.msg}') from None
+
+
+class SiteTest(unittest.TestCase):
+    """One served site and one browser for every test of a class, the page's clock held
+    unless the class says otherwise."""
+
+    hold_clock = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = SiteServer(setting('BROLVENT_SITE'))
+        try:
+            cls.browser = Browser()
+            if cls.hold_clock:
+                cls.browser.hold_clock()
+        except Exception:
+            cls.server.stop()
+            raise
+        cls.page = Page(cls.browser, cls.server.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            cls.browser.quit()
+        finally:
+            cls.server.stop()

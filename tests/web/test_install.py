@@ -7,7 +7,7 @@ Run as CTest does, from this folder:
 import json
 import unittest
 
-from browser import Browser, Page, SiteServer, setting
+from browser import SiteTest
 
 # Draws a picture through <img> onto a canvas of `size` px and returns its RGBA bytes as a list,
 # or null when it does not load.
@@ -39,24 +39,13 @@ BITMAPS = [
 MEAN_DIFFERENCE = 3
 
 
-class Install(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = SiteServer(setting('BROLVENT_SITE'))
-        try:
-            cls.browser = Browser()
-        except Exception:
-            cls.server.stop()
-            raise
-        cls.page = Page(cls.browser, cls.server.url)
-        cls.page.load()
+class Install(SiteTest):
+    hold_clock = False
 
     @classmethod
-    def tearDownClass(cls):
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.page.load()
 
     def draw(self, source, size):
         drawn = self.browser.driver.execute_async_script(DRAW, source, size)

@@ -10,7 +10,7 @@ import re
 import unittest
 
 import test_page
-from browser import Browser, Page, SiteServer, setting
+from browser import SiteTest
 
 # The hint, the window and the screen, as rendered; and each key a control of the page declares.
 MEASURE = '''
@@ -46,25 +46,7 @@ def told_keys(text):
     return told
 
 
-class KeysHint(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = SiteServer(setting('BROLVENT_SITE'))
-        try:
-            cls.browser = Browser()
-        except Exception:
-            cls.server.stop()
-            raise
-        cls.browser.hold_clock()
-        cls.page = Page(cls.browser, cls.server.url)
-
-    @classmethod
-    def tearDownClass(cls):
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
-
+class KeysHint(SiteTest):
     def measure(self):
         self.page.settle()
         return self.page.driver.execute_script(MEASURE)

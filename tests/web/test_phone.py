@@ -9,7 +9,7 @@ import unittest
 
 from selenium.webdriver.common.by import By
 
-from browser import Browser, Page, SiteServer, setting, wait_for
+from browser import SiteTest, wait_for
 
 # Screens in CSS pixels, as the devices' browsers lay pages out.
 SCREENS = [
@@ -34,25 +34,7 @@ return {window: window_.id, left: box.left, top: box.top, right: box.right, bott
 '''
 
 
-class Phone(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = SiteServer(setting('BROLVENT_SITE'))
-        try:
-            cls.browser = Browser()
-        except Exception:
-            cls.server.stop()
-            raise
-        cls.browser.hold_clock()
-        cls.page = Page(cls.browser, cls.server.url)
-
-    @classmethod
-    def tearDownClass(cls):
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
-
+class Phone(SiteTest):
     def emulate(self, width, height):
         driver = self.browser.driver
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {

@@ -10,7 +10,7 @@ Run as CTest does, from this folder:
 import unittest
 
 import test_page
-from browser import Browser, Page, SiteServer, element_id, setting, wait_for
+from browser import SiteTest, element_id, wait_for
 
 # A tablet, upright: the window at its full size.
 SCREEN = (820, 1180)
@@ -23,28 +23,14 @@ return {tag: e ? e.tagName : null, type: e && e.type, typing: e instanceof HTMLI
 '''
 
 
-class Touch(unittest.TestCase):
+class Touch(SiteTest):
     @classmethod
     def setUpClass(cls):
-        cls.server = SiteServer(setting('BROLVENT_SITE'))
-        try:
-            cls.browser = Browser()
-        except Exception:
-            cls.server.stop()
-            raise
-        cls.browser.hold_clock()
+        super().setUpClass()
         driver = cls.browser.driver
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
             'width': SCREEN[0], 'height': SCREEN[1], 'deviceScaleFactor': 1, 'mobile': True})
         driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
-        cls.page = Page(cls.browser, cls.server.url)
-
-    @classmethod
-    def tearDownClass(cls):
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
 
     def tap(self, selector, what):
         """A finger's tap at the middle of the first element `selector` finds, as it shows."""
