@@ -366,12 +366,18 @@ class SiteTest(unittest.TestCase):
     unless the class says otherwise."""
 
     hold_clock = True
+    # Scripts the test server puts into the page it serves (see SiteServer).
+    test_scripts = ()
+
+    @classmethod
+    def open_browser(cls):
+        return Browser()
 
     @classmethod
     def setUpClass(cls):
-        cls.server = SiteServer(setting('BROLVENT_SITE'))
+        cls.server = SiteServer(setting('BROLVENT_SITE'), test_scripts=cls.test_scripts)
         try:
-            cls.browser = Browser()
+            cls.browser = cls.open_browser()
             if cls.hold_clock:
                 cls.browser.hold_clock()
         except Exception:

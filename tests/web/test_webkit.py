@@ -15,7 +15,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import Page, SiteServer, setting, wait_for
+from browser import SiteTest, setting, wait_for
 from test_order import SENTINEL, order_items, order_text
 from webkit import TEST_SCRIPTS, WebKitBrowser
 
@@ -30,23 +30,14 @@ def clipboard_text():
     return read.stdout if read.returncode == 0 else None
 
 
-class WebKit(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = SiteServer(setting('BROLVENT_SITE'), test_scripts=TEST_SCRIPTS)
-        try:
-            cls.browser = WebKitBrowser(1024, 768)
-        except Exception:
-            cls.server.stop()
-            raise
-        cls.page = Page(cls.browser, cls.server.url)
+class WebKit(SiteTest):
+    # The server's scripts hold the clock: WebKit's driver runs none ahead of the page.
+    hold_clock = False
+    test_scripts = TEST_SCRIPTS
 
     @classmethod
-    def tearDownClass(cls):
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
+    def open_browser(cls):
+        return WebKitBrowser(1024, 768)
 
     def put_sentinel(self):
         """Puts the sentinel on the clipboard from an X client of the test's own, which holds it
