@@ -164,6 +164,82 @@ inline constexpr std::array splash_looks = {
     Look{.name = "lblVersion", .points = 9.75},
 };
 
+// The page's touch layout, for touch screens and for screens narrower than the calculator window:
+// the same controls in one column as narrow as the smallest phone, each tappable control at least
+// touch_target pixels square (a list two pixels taller, for its arrow sits within its border), the
+// lists' text at 16 px and no text under 12 px. Unlike the windows' tables these are CSS pixels.
+// Places inside Picture1, frameResults and Frame1 are relative to them, as in the windows' tables;
+// the stacking and tab order stay the window's.
+inline constexpr int touch_target = 44;
+inline constexpr int touch_width = 320;
+inline constexpr int touch_main_height = 876;
+inline constexpr std::array touch_main_places = {
+    Place{"Label1", 8, 8, 304, 30},
+    Place{"lblTOffice", 8, 46, 148, 48},
+    Place{"lblHO", 164, 46, 148, 48},
+    Place{"box1", 4, 102, 312, 384},
+    Place{"imgt", 12, 110, 296, 48},
+    Place{"imgho", 12, 110, 296, 48},
+    Place{"Picture1", 20, 172, 280, 88},
+    Place{"Label3", 8, 8, 264, 72},
+    Place{"boxCalc", 8, 166, 304, 312},
+    Place{"Label2(1)", 16, 186, 116, 20},
+    Place{"cboRSph", 140, 173, 164, 46},
+    Place{"Label2(2)", 16, 238, 116, 20},
+    Place{"cboLSph", 140, 225, 164, 46},
+    Place{"Label2(3)", 16, 290, 116, 20},
+    Place{"cboAdd", 140, 277, 164, 46},
+    Place{"Label2(0)", 16, 330, 288, 34},
+    Place{"Command1(0)", 16, 370, 92, 44},
+    Place{"Command1(1)", 114, 370, 92, 44},
+    Place{"Command1(2)", 212, 370, 92, 44},
+    Place{"Command1(3)", 16, 422, 92, 44},
+    Place{"Command1(4)", 114, 422, 92, 44},
+    Place{"Command1(5)", 212, 422, 92, 44},
+    Place{"frameResults", 8, 494, 304, 108},
+    Place{"Label5(0)", 8, 22, 188, 18},
+    Place{"Label5(1)", 204, 22, 92, 18},
+    Place{"Label7(0)", 8, 42, 90, 16},
+    Place{"Label7(1)", 106, 42, 90, 16},
+    Place{"lblReadingR", 8, 60, 90, 38},
+    Place{"lblReadingL", 106, 60, 90, 38},
+    Place{"lblShift", 204, 60, 92, 38},
+    Place{"cmdClear", 8, 612, 148, 44},
+    Place{"cmdExit", 164, 612, 148, 44},
+    Place{"picAD", 74, 668, 172, 140},
+    Place{"Label4(0)", 8, 818, 304, 32},
+    Place{"Label4(1)", 8, 852, 304, 16},
+};
+
+inline constexpr int touch_splash_height = 300;
+inline constexpr std::array touch_splash_places = {
+    Place{"Frame1", 8, 8, 304, 284},
+    Place{"imgLogo", 8, 12, 288, 145},
+    Place{"lblWarning", 8, 168, 288, 18},
+    Place{"lblCopyright", 8, 200, 288, 18},
+    Place{"lblCompany", 8, 222, 288, 18},
+    Place{"lblVersion", 8, 250, 288, 18},
+};
+
+// The touch layout's fonts, where the window's are too small for a finger's screen.
+inline constexpr std::array touch_looks = {
+    Look{.name = "frmMain", .points = 10.5},
+    Look{.name = "Label1", .points = 18, .underline = true},
+    Look{.name = "lblTOffice", .points = 12, .bold = true},
+    Look{.name = "lblHO", .points = 12, .bold = true},
+    Look{.name = "Label3", .points = 15, .bold = true},
+    Look{.name = "Label2(0)", .points = 9},
+    Look{.name = "cmdClear", .points = 12},
+    Look{.name = "cmdExit", .points = 12},
+    Look{.name = "Label4(0)", .points = 9},
+    Look{.name = "Label4(1)", .points = 9},
+    Look{.name = "frmSplash", .points = 9},
+    Look{.name = "lblWarning", .points = 9},
+    Look{.name = "lblCopyright", .points = 9},
+    Look{.name = "lblCompany", .points = 9},
+    Look{.name = "lblVersion", .points = 10.5},
+};
+
 // The place called `name` in `places`, or nullptr when the table has none.
 constexpr const Place* find_place(std::span<const Place> places, std::string_view name)
 {

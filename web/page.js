@@ -46,8 +46,6 @@ ready.catch(cannotStart);
 const $ = id => document.getElementById(id);
 const splash = $('frmSplash');
 const main = $('frmMain');
-const stage = $('stage');
-const scaler = $('scaler');
 // In lens-type, range and list order: each is marked with its index in the model.
 const byIndex = (elements, key) => [...elements].sort((a, b) => Number(a.dataset[key]) - Number(b.dataset[key]));
 const selectors = byIndex(main.querySelectorAll('[role=radio][data-type]'), 'type');
@@ -519,7 +517,7 @@ window.addEventListener('keydown', event => keyHandlers.some(handler => handler(
 function showSplash() {
   splash.hidden = false;
   main.hidden = true;
-  fit();
+  orderActions.hidden = true;
   splash.focus();
   clearTimeout(splashTimer);
   splashTimer = setTimeout(() => dismissSplash(false), splashMs);
@@ -542,8 +540,9 @@ async function dismissSplash(byKey) {
   keysLive = !byKey;
   render();
   main.hidden = false;
-  fit();
-  exitButton.focus();
+  orderActions.hidden = false;
+  // The focus starts on Exit, as on the desktop; the page stays at its top, where a user starts.
+  exitButton.focus({ preventScroll: true });
   adTimer = setInterval(() => act('brolvent_ad_tick'), adIntervalMs);
 }
 
@@ -565,33 +564,10 @@ splash.addEventListener('click', event => {
   if (target && target.hasAttribute('data-starts')) dismissSplash(false);
 });
 
-// ---- Fitting the window to the screen: scaled as a whole, never laid out again
-
-function fit() {
-  const window_ = main.hidden ? splash : main;
-  const width = window_.offsetWidth;
-  const height = window_.offsetHeight;
-  // The order's actions show below the calculator, at their own size, and so does why the
-  // calculator cannot start below the splash: the window, centred, leaves room for them below
-  // it, and as much above.
-  orderActions.hidden = main.hidden;
-  const below = main.hidden ? loadError : orderActions;
-  const room = below.getClientRects().length ? below.offsetTop + below.offsetHeight - stage.offsetHeight : 0;
-  // The layout viewport: a phone's browser widens innerWidth as soon as anything overflows, which
-  // would keep the window from ever shrinking to its screen.
-  const viewport = document.documentElement;
-  const scale = Math.min(1, viewport.clientWidth / width, (viewport.clientHeight - 2 * room) / height);
-  scaler.style.transform = scale === 1 ? '' : `scale(${scale})`;
-  stage.style.width = `${width * scale}px`;
-  stage.style.height = `${height * scale}px`;
-}
-
 function cannotStart() {
   setText(loadError, loadError.dataset.text);
-  fit();
 }
 
-window.addEventListener('resize', fit);
 // Printed from the browser's menu too, the slip is dated today.
 window.addEventListener('beforeprint', () => {
   if (model && !main.hidden) render();

@@ -460,10 +460,10 @@ std::string page()
            // Ahead of the module, in order: says so in plain words when the module cannot start.
            "<script defer src=\"start.js\"></script>\n"
            "<script type=\"module\" src=\"brolvent.js\"></script>\n</head>\n<body>\n"
-           "<div id=\"slip\"></div>\n<div id=\"stage\"><div id=\"scaler\">\n";
+           "<div id=\"slip\"></div>\n<div id=\"stage\">\n";
     out += splash();
     out += CalculatorWriter().write();
-    out += "</div>\n" + order_actions() + cannot_start() + "</div>\n</body>\n</html>\n";
+    out += order_actions() + cannot_start() + "</div>\n</body>\n</html>\n";
     return out;
 }
 

@@ -1,5 +1,5 @@
 """The window's keys, told on the page in headless Chromium: a hint below the window, outside it,
-seen without hovering for a tool tip, read by screen readers as a note named "Keys", clean for
+seen without hovering for a tool tip (on a short screen, once scrolled to), read by screen readers as a note named "Keys", clean for
 axe-core, and naming every key the page's controls answer to, each with its control.
 
 Run as CTest does, from this folder:
@@ -12,9 +12,10 @@ import unittest
 import test_page
 from browser import SiteTest
 
-# The hint, the window and the screen, as rendered; and each key a control of the page declares.
+# The hint, scrolled to, the window and the screen, as rendered; and each key a control of the page declares.
 MEASURE = '''
 const hint = document.getElementById('keysHint');
+if (hint.getClientRects().length) hint.scrollIntoView({block: 'nearest'});
 const box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
 const style = getComputedStyle(hint);
 return {text: hint.innerText.trim(), shown: hint.getClientRects().length > 0 && style.visibility !== 'hidden',

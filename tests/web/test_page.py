@@ -465,13 +465,15 @@ class Offline(unittest.TestCase):
             own_server.stop()
 
 
-def layout_places():
-    """The generator's places: {window: (width, height, {name: (left, top, width, height)})}."""
+def layout_places(touch=False):
+    """The generator's places, the window's or the touch layout's:
+    {window: (width, height, {name: (left, top, width, height)})}."""
     with open(setting('BROLVENT_LAYOUT'), encoding='utf-8') as source:
         data = json.load(source)
+    data = data['touch'] if touch else data
     return {window: (table['width'], table['height'],
                      {name: (p['left'], p['top'], p['width'], p['height']) for name, p in table['places'].items()})
-            for window, table in data.items()}
+            for window, table in data.items() if window in ('frmMain', 'frmSplash')}
 
 
 # For each element id given, its offsets relative to its container (the window, or Frame1,
@@ -528,58 +530,58 @@ class Layout(PageTest):
                                 f'{name} {what} {values} in {got["holder"]}, table {want}')
         return seen
 
-    def check_window(self, width, height, expect_scaled):
+    def check_window(self, width, height, touch=False):
+        """The calculator window's places in a viewport of this size: the window's table, or in a
+        viewport too narrow for the window the touch layout's; never scaled."""
         page = self.page
-        windows = layout_places()
-        self.assertIn('frmMain', windows)
-        main_width, main_height, places = windows['frmMain']
-        self.assertEqual((main_width, main_height), (614, 554))
+        main_width, main_height, places = layout_places(touch)['frmMain']
+        if not touch:
+            self.assertEqual((main_width, main_height), (614, 554))
         page.browser.set_viewport(width, height)
         page.start()
         box = page.driver.execute_script(
             'const r = document.getElementById("frmMain").getBoundingClientRect();'
-            'return [r.left, r.top, r.width, r.height, innerWidth, innerHeight];')
-        scale = box[2] / main_width
-        self.assertAlmostEqual(box[3] / main_height, scale, delta=0.01, msg='scaled as a whole')
-        if expect_scaled:
-            self.assertLess(scale, 0.99, f'{width}x{height} shows the window at {scale:.2f}')
-        else:
-            self.assertAlmostEqual(scale, 1, delta=0.01)
-        # Within the viewport, whole.
+            'return [r.left, r.top, r.width, r.height, document.documentElement.clientWidth, innerHeight];')
+        self.assertEqual(box[2:4], [main_width, main_height], f'the window at {width}x{height}')
+        # Within the viewport, whole; the touch layout may be taller, and the page scrolls down.
         self.assertGreaterEqual(box[0], -0.5)
         self.assertGreaterEqual(box[1], -0.5)
         self.assertLessEqual(box[0] + box[2], box[4] + 0.5)
-        self.assertLessEqual(box[1] + box[3], box[5] + 0.5)
+        if not touch:
+            self.assertLessEqual(box[1] + box[3], box[5] + 0.5)
 
         seen = set()
         for state, selector in self.STATES:
             with self.subTest(state):
                 if selector:
                     page.choose_lens_type(selector)
-                seen |= self.measure_all(places, scale)
+                seen |= self.measure_all(places, 1)
         # Stored pictures beyond the window's right edge are never shown.
         unseen = set(places) - seen - {n for n in places if n.startswith('imgAD(')}
         self.assertFalse(unseen, f'never shown, so never measured: {sorted(unseen)}')
 
     def test_places_at_full_size(self):
-        self.check_window(1280, 1024, expect_scaled=False)
+        self.check_window(1280, 1024)
 
-    def test_places_scaled_to_a_small_viewport(self):
-        self.check_window(360, 400, expect_scaled=True)
+    def test_touch_places_in_a_viewport_narrower_than_the_window(self):
+        self.check_window(360, 400, touch=True)
 
     def test_splash_places(self):
-        windows = layout_places()
-        self.assertIn('frmSplash', windows)
-        width, height, places = windows['frmSplash']
-        self.assertEqual((width, height), (500, 280))
-        self.page.browser.set_viewport(*self.viewport)
-        self.page.load()
-        size = self.page.driver.execute_script(
-            'const e = document.getElementById("frmSplash"); return [e.offsetWidth, e.offsetHeight];')
-        self.assertEqual(size, [500, 280])
-        # lblVersion sizes itself to its text, keeping its right edge: its table size is unused.
-        seen = self.measure_all({n: p for n, p in places.items() if n != 'lblVersion'}, 1)
-        self.assertEqual(seen, set(places) - {'lblVersion'})
+        for touch, viewport in ((False, self.viewport), (True, (360, 400))):
+            with self.subTest('touch layout' if touch else 'full size'):
+                width, height, places = layout_places(touch)['frmSplash']
+                if not touch:
+                    self.assertEqual((width, height), (500, 280))
+                self.page.browser.set_viewport(*viewport)
+                self.page.load()
+                size = self.page.driver.execute_script(
+                    'const e = document.getElementById("frmSplash"); return [e.offsetWidth, e.offsetHeight];')
+                self.assertEqual(size, [width, height])
+                # At full size lblVersion sizes itself to its text, keeping its right edge: its
+                # table size is unused. The touch layout gives it the frame's width.
+                unsized = set() if touch else {'lblVersion'}
+                seen = self.measure_all({n: p for n, p in places.items() if n not in unsized}, 1)
+                self.assertEqual(seen, set(places) - unsized)
 
 
 class Accessibility(PageTest):
