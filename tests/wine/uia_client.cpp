@@ -8,7 +8,9 @@
 // not make ("skipped:" lines) and goes on the nearest way that does; every other step goes
 // through UI Automation and is checked. After the results it presses Ctrl+C and reads the order
 // off the Windows clipboard, as text and HTML, and writes the text to copied.txt in the working
-// folder (windows-uia.sh reads it back from the X clipboard, which Wine fills). One line per step; exit status 1 on any failure, 3 when
+// folder; windows-uia.sh reads it back from the X clipboard, which Wine fills, while the program
+// still runs, and says so with x-clipboard-read before the client goes on to Exit. One line per
+// step; exit status 1 on any failure, 3 when
 // the tree below the window is out of reach (see collect), 4 when everything else passed but
 // some checks were skipped.
 //
@@ -707,13 +709,19 @@ void copy_order(const std::wstring& expected)
         fail("Ctrl+C put '" + narrow(copied) + "' on the clipboard, expected '" + narrow(expected) + "' and the version");
     if (!IsClipboardFormatAvailable(RegisterClipboardFormatW(L"HTML Format")))
         fail("Ctrl+C put no HTML on the clipboard");
-    std::FILE* file = std::fopen("copied.txt", "wb");
+    // Written whole, then named, so that the script never reads half of it.
+    std::FILE* file = std::fopen("copied.part", "wb");
     if (file == nullptr)
-        fail("cannot write copied.txt");
+        fail("cannot write copied.part");
     const std::string bytes = narrow(copied);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written || !MoveFileExW(L"copied.part", L"copied.txt", MOVEFILE_REPLACE_EXISTING))
+        fail("cannot write copied.txt");
     ok("Ctrl+C put the order on the clipboard, as text and HTML");
+    // The X clipboard holds the order only while the program that copied it runs: Exit waits
+    // until the script has read it.
+    if (!wait_until([] { return GetFileAttributesW(L"x-clipboard-read") != INVALID_FILE_ATTRIBUTES; }, step_limit_ms))
+        fail("windows-uia.sh did not read the X clipboard after the copy");
 }
 
 bool enabled(const Element& element)

@@ -67,9 +67,12 @@ skipped=()
 # Runs the client; its status. On a failure the screen is kept as failure.png. The
 # checks it skipped (its "skipped:" lines) are added to $skipped.
 run_client() { # tree|windows
-  local status=0 log=$work_dir/client-$1.log line
-  rm -f "$work_dir/copied.txt"
+  local status=0 log=$work_dir/client-$1.log line reader
+  rm -f "$work_dir/copied.txt" "$work_dir/x-clipboard.txt" "$work_dir/x-clipboard-read"
+  read_x_clipboard & reader=$!
   (cd "$work_dir" && timeout -k 5 300 "$wine" "$client" "$1") | tee "$log" || status=${PIPESTATUS[0]}
+  kill "$reader" 2>/dev/null || true
+  wait "$reader" 2>/dev/null || true
   [ "$status" -eq 124 ] && echo "FAIL: the client did not finish within 300 s" >&2
   if [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$status" -ne 4 ] && command -v import >/dev/null; then
     import -window root "$work_dir/failure.png" 2>/dev/null && echo "The screen then: $work_dir/failure.png" >&2
@@ -91,11 +94,26 @@ finish() {
 }
 
 # The order the client found on the Windows clipboard is on the display's X CLIPBOARD too:
-# Wine hands it on, so a Linux program beside it pastes the same text. Read once the program
-# has ended: Qt leaves its clipboard's data behind as it exits.
+# Wine hands it on, so a Linux program beside it pastes the same text. Read while the program
+# runs: the client waits after its copy until x-clipboard-read says the X clipboard was read (as
+# soon as it holds the order, or after a minute), since Wine's hold of the X selection ends with
+# the program. Polled, for the selection passes from the program to X as Wine gets to it.
+read_x_clipboard() {
+  local copied='' want until
+  until [ -e "$work_dir/copied.txt" ]; do sleep 0.2; done
+  want=$(cat "$work_dir/copied.txt")
+  until=$((SECONDS + 60))
+  while [ "$copied" != "$want" ] && [ $SECONDS -lt $until ]; do
+    sleep 0.2
+    copied=$(timeout 10 xclip -selection clipboard -o 2>/dev/null | tr -d '\r') || true
+  done
+  printf '%s' "$copied" >"$work_dir/x-clipboard.txt"
+  : >"$work_dir/x-clipboard-read"
+}
+
 check_x_clipboard() {
   local copied
-  copied=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r') || true
+  copied=$(cat "$work_dir/x-clipboard.txt" 2>/dev/null) || true
   if [ -z "$copied" ] || [ "$copied" != "$(cat "$work_dir/copied.txt")" ]; then
     fail "the X clipboard holds '$copied', not the order the client copied: $(cat "$work_dir/copied.txt")"
   fi
