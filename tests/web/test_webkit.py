@@ -62,10 +62,15 @@ class WebKitSiteTest(SiteTest):
 
 
 class WebKit(WebKitSiteTest):
-
     def put_sentinel(self):
         """Puts the sentinel on the clipboard from an X client of the test's own, which holds it
-        until another client (the browser) takes the selection."""
+        until another client (the browser) takes the selection.
+
+        Where an earlier holder of ours still has it, it stays: a new one would take the selection
+        at some moment after its start, which the sentinel read back cannot show, and a change of
+        owner while the page writes makes WebKit refuse the write (NotAllowedError)."""
+        if clipboard_text() == SENTINEL:
+            return
         holder = subprocess.Popen([*XCLIP, '-i', '-quiet'], stdin=subprocess.PIPE,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
         self.addCleanup(self._stop, holder)
@@ -90,8 +95,14 @@ class WebKit(WebKitSiteTest):
             self.page.chord(Keys.CONTROL, 'c')
         else:
             self.page.click('copyOrder')
-        return wait_for(self.page.driver, lambda _: (text := clipboard_text()) != SENTINEL and text,
-                        f'the order on the clipboard after {how}')
+        try:
+            return wait_for(self.page.driver, lambda _: (text := clipboard_text()) != SENTINEL and text,
+                            f'the order on the clipboard after {how}')
+        except AssertionError as error:
+            # Whether the page found its write refused, or never got to write.
+            said = self.page.driver.execute_script(
+                'const m = document.getElementById("orderMessage"); return m.hidden ? null : m.textContent;')
+            raise AssertionError(f'{error}; the page said {said!r}, errors: {self.browser.console_errors()}') from None
 
     def test_typical_use_shows_shift_and_readings(self):
         with open(setting('BROLVENT_CASES'), encoding='utf-8') as source:
