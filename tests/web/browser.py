@@ -28,6 +28,8 @@ SOFTWARE_PAGE = 'https://www.quillmark.example/software'
 STATE_SECONDS = 60
 # The tests' clock for the page (Browser.hold_clock), kept beside the tests: the site never carries it.
 HELD_CLOCK = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'held_clock.js')
+# What the tests read from the page in one call each, shared with firefox.mjs (probe()).
+PROBES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'probes.js')
 
 # What a static host sends for each kind of file the site holds; the page's module,
 # worker and WebAssembly are refused under any other type.
@@ -184,6 +186,19 @@ def wait_for(driver, condition, what, seconds=STATE_SECONDS):
         return WebDriverWait(driver, seconds, poll_frequency=0.05).until(condition)
     except TimeoutException:
         raise AssertionError(f'waited {seconds} s for {what}') from None
+
+
+def probe(driver, name, *args):
+    """Runs the probe `name` of probes.js in the page with `args` and returns what it resolves to."""
+    with open(PROBES, encoding='utf-8') as source:
+        probes = source.read()
+    answer = driver.execute_async_script(
+        probes + '\nconst done = arguments[arguments.length - 1];'
+        'Promise.resolve().then(() => probes[arguments[0]](...arguments[1]))'
+        '.then(value => done({value}), error => done({error: String(error)}));', name, list(args))
+    if 'error' in answer:
+        raise AssertionError(f'the probe {name} failed in the page: {answer["error"]}')
+    return answer.get('value')
 
 
 def element_id(name):

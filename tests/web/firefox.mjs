@@ -1,14 +1,27 @@
-// The page in Firefox (ESR, headless, over WebDriver BiDi through puppeteer-core): the typical uses
-// of tests/cases/typical-use.json by mouse, as test_page.Typical runs them in Chromium, with no
-// console error, no uncaught error and no failed request on the way. Each use copies its order,
-// by Ctrl+C and by "Copy order", and the clipboard is read back as text (test_order.Copy does it
-// in Chromium); Ctrl+C before the range press copies nothing.
+// The page in Firefox (ESR, headless, over WebDriver BiDi through puppeteer-core), each test with a
+// fresh profile and no console error, no uncaught error and no failed request on the way:
+//
+// - The typical uses of tests/cases/typical-use.json by mouse, as test_page.Typical runs them in
+//   Chromium. Each use copies its order, by Ctrl+C and by "Copy order", and the clipboard is read
+//   back as text (test_order.Copy does it in Chromium); Ctrl+C before the range press copies nothing.
+// - Each typical use by keys alone, as test_page.KeysAlone does: the access keys, the Tab order,
+//   the lists by arrow keys or typing, the range by Enter or Space.
+// - The window's places at full size, and the touch layout's in a 360-px viewport, against
+//   build-web/web/layout.json, as test_page.LayoutCheck does, each state measured in one call
+//   (probes.js, which the Chromium tests run too).
+// - Offline: loaded with the server stopped after a first visit, as test_page.Offline does.
+// - An update: builds A and B made by builds.py, as test_update.Update makes and deploys them, and
+//   each user ends up on B whole, also offline.
 //
 // Run as CTest does, from this folder, once `npm ci` has installed puppeteer-core:
 //   BROLVENT_SITE=../../build-web/site BROLVENT_CASES=../cases/typical-use.json BROLVENT_VERSION=2.0 \
+//   BROLVENT_LAYOUT=../../build-web/web/layout.json BROLVENT_WEB_PYTHON=/usr/bin/python3 BROLVENT_CMAKE=cmake \
+//   BROLVENT_SW_TEMPLATE=../../web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \
 //   BROLVENT_NODE_MODULES=<npm folder>/node_modules node firefox.mjs
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, utimesSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
 import assert from 'node:assert/strict';
@@ -186,9 +199,18 @@ async function copied(page, how) {
 
 const cases = JSON.parse(readFileSync(setting('BROLVENT_CASES'), 'utf8')).typical_use;
 const heldClock = readFileSync(path.join(here, 'held_clock.js'), 'utf8');
+const probeSource = readFileSync(path.join(here, 'probes.js'), 'utf8');
 
-test('Firefox: the typical uses by mouse, each order copied, with no error', async t => {
-  const site = await serveSite(setting('BROLVENT_SITE'));
+// Runs the probe `name` of probes.js in the page with `args` (JSON values) and returns what it resolves to.
+async function probe(page, name, ...args) {
+  return page.evaluate(
+    `(() => {\n${probeSource}\nreturn probes[${JSON.stringify(name)}](...${JSON.stringify(args)});\n})()`,
+  );
+}
+
+// A fresh Firefox (its own profile) with one page of `width` x `height`, its clock held from each
+// document's first script on, closed when test `t` ends; `errors` gathers the page's errors.
+async function openFirefox(t, { width = 1024, height = 768 } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: FIREFOX,
@@ -197,12 +219,9 @@ test('Firefox: the typical uses by mouse, each order copied, with no error', asy
     // even for a text the page did not write itself.
     extraPrefsFirefox: { 'dom.events.testing.asyncClipboard': true },
   });
-  t.after(async () => {
-    await browser.close();
-    await site.close();
-  });
+  t.after(() => browser.close());
   const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 768 });
+  await page.setViewport({ width, height });
   const errors = [];
   page.on('console', message => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
@@ -210,35 +229,67 @@ test('Firefox: the typical uses by mouse, each order copied, with no error', asy
   page.on('pageerror', error => errors.push(`uncaught: ${error.message}`));
   // The page's clock waits for the test, as in Chromium: the splash stays until a key dismisses it.
   await page.evaluateOnNewDocument(heldClock);
+  return { browser, page, errors };
+}
+
+async function serve(t, folder) {
+  const site = await serveSite(folder);
+  t.after(() => site.close());
+  return site;
+}
+
+// The typical use by mouse: the lens type, the ADD and both spheres from their popups, the range.
+async function useByMouse(page, use) {
+  await page.click(`#${SELECTORS[use.lens_type]}`);
+  await waitFor(page, shown, 'the calculator after the lens-type choice', 'cboAdd');
+  await pick(page, 'cboAdd', use.add);
+  await pick(page, 'cboRSph', use.right_sphere);
+  await pick(page, 'cboLSph', use.left_sphere);
+}
+
+// Waits until the page shows the results `expected` (shift, right reading, left reading).
+async function waitResults(page, expected, what = '') {
+  await waitFor(
+    page,
+    wanted =>
+      JSON.stringify(
+        ['lblShift', 'lblReadingR', 'lblReadingL'].map(id => document.getElementById(id).textContent.trim()),
+      ) === wanted,
+    `the results ${JSON.stringify(expected)} ${what}`,
+    JSON.stringify(expected),
+  ).catch(async error => {
+    throw new Error(`${error.message}; shown: ${JSON.stringify(await results(page))}`);
+  });
+}
+
+const expectedResults = use => [use.shift, use.right_reading, use.left_reading];
+
+function assertClean(errors, site) {
+  assert.deepEqual(errors, []);
+  assert.deepEqual(
+    site.requests.filter(request => request.status >= 400),
+    [],
+  );
+}
+
+test('Firefox: the typical uses by mouse, each order copied, with no error', async t => {
+  const site = await serve(t, setting('BROLVENT_SITE'));
+  const { page, errors } = await openFirefox(t);
 
   for (const use of cases) {
     await t.test(use.name, async () => {
       await start(page, site.url);
       // The clock is held from the page's first script on: the splash waited for the key.
       assert.equal(await page.evaluate(() => window.brolventTestClock.now()), 0);
-      await page.click(`#${SELECTORS[use.lens_type]}`);
-      await waitFor(page, shown, 'the calculator after the lens-type choice', 'cboAdd');
-      await pick(page, 'cboAdd', use.add);
-      await pick(page, 'cboRSph', use.right_sphere);
-      await pick(page, 'cboLSph', use.left_sphere);
+      await useByMouse(page, use);
       // No order yet: Ctrl+C is the browser's, which has nothing selected to copy.
       await putSentinel(page);
       await ctrlC(page);
       await settle(page);
       assert.equal(await clipboardText(page), SENTINEL, 'Ctrl+C before a press changed the clipboard');
       await page.click(`#Command1_${use.range}`);
-      const expected = [use.shift, use.right_reading, use.left_reading];
-      await waitFor(
-        page,
-        wanted =>
-          JSON.stringify(
-            ['lblShift', 'lblReadingR', 'lblReadingL'].map(id => document.getElementById(id).textContent.trim()),
-          ) === wanted,
-        `the results ${expected}`,
-        JSON.stringify(expected),
-      ).catch(async error => {
-        throw new Error(`${error.message}; shown: ${await results(page)}`);
-      });
+      const expected = expectedResults(use);
+      await waitResults(page, expected);
       assert.deepEqual(await results(page), expected);
       assert.equal(await enabledRanges(page), use.enabled_ranges);
       for (const how of ['Ctrl+C', 'click']) {
@@ -247,11 +298,305 @@ test('Firefox: the typical uses by mouse, each order copied, with no error', asy
     });
   }
 
-  await t.test('no console error, uncaught error or failed request', () => {
-    assert.deepEqual(errors, []);
-    assert.deepEqual(
-      site.requests.filter(request => request.status >= 400),
-      [],
-    );
+  await t.test('no console error, uncaught error or failed request', () => assertClean(errors, site));
+});
+
+// ---- By keys alone (test_page.KeysAlone)
+
+// The focused control's layout name: the data-name of the focused element or its nearest holder.
+async function focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    const named = e && e.closest('[data-name]');
+    return named ? named.dataset.name : e ? e.tagName : null;
   });
+}
+
+async function chord(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+async function listItems(page, id) {
+  return page.evaluate(
+    holder => Array.from(document.getElementById(holder).querySelectorAll('[role=option]'), o => o.textContent.trim()),
+    id,
+  );
+}
+
+async function tabTo(page, name, backwards = false) {
+  const passed = [await focused(page)];
+  for (let i = 0; i < 16; i += 1) {
+    if ((await focused(page)) === name) return;
+    if (backwards) await chord(page, 'Shift', 'Tab');
+    else await page.keyboard.press('Tab');
+    passed.push(await focused(page));
+  }
+  assert.fail(`${name} never took the focus; Tab went ${passed.join(' > ')}`);
+}
+
+// Enters `value` into the focused list `id`: by the arrow keys (Down from no current item, the ADD's,
+// lands on the first; each press moves one item), or typed over its text.
+async function enter(page, id, value, arrows) {
+  if (arrows) {
+    const [items, text] = [await listItems(page, id), await listText(page, id)];
+    const steps = items.indexOf(value) - (items.includes(text) ? items.indexOf(text) : -1);
+    for (let i = 0; i < Math.abs(steps); i += 1) await page.keyboard.press(steps > 0 ? 'ArrowDown' : 'ArrowUp');
+  } else {
+    await chord(page, 'Control', 'a');
+    await page.keyboard.type(value);
+  }
+  assert.equal(await listText(page, id), value);
+}
+
+// The two ways take turns over the typical uses, as in Chromium: typed values and Space, arrows and Enter.
+const WAYS = [
+  ['typed, Space presses', false, ' '],
+  ['arrow keys, Enter presses', true, 'Enter'],
+];
+
+test('Firefox: each typical use by keys alone, with no error', async t => {
+  const site = await serve(t, setting('BROLVENT_SITE'));
+  const { page, errors } = await openFirefox(t);
+
+  for (const [index, use] of cases.entries()) {
+    const [way, arrows, press] = WAYS[index % WAYS.length];
+    await t.test(`${use.name}, ${way}`, async () => {
+      const letter = use.lens_type.toLowerCase();
+      await start(page, site.url);
+      assert.equal(await focused(page), 'cmdExit');
+      await chord(page, 'Alt', letter);
+      await waitFor(page, shown, `the calculator after Alt+${letter}`, 'cboAdd');
+      assert.equal(await page.$eval(`#${SELECTORS[use.lens_type]}`, e => e.getAttribute('aria-checked')), 'true');
+      assert.equal(await focused(page), 'cmdExit');
+
+      // No range is on before an ADD: Tab passes the advertisement panel, then reaches the ADD.
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'picAD');
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'cboAdd');
+      await enter(page, 'cboAdd', use.add, arrows);
+      assert.equal(await enabledRanges(page), use.enabled_ranges);
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'cboRSph');
+      await enter(page, 'cboRSph', use.right_sphere, arrows);
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(page), 'cboLSph');
+      await enter(page, 'cboLSph', use.left_sphere, arrows);
+
+      const button = `Command1(${use.range})`;
+      await tabTo(page, button, true);
+      await page.keyboard.press(press);
+      await waitResults(page, expectedResults(use));
+      assert.equal(await focused(page), button);
+
+      await chord(page, 'Alt', 'c');
+      await waitResults(page, ['', '', ''], 'after Alt+C');
+      assert.equal(await focused(page), button);
+
+      await chord(page, 'Alt', 'x');
+      await waitFor(page, shown, 'the splash after Alt+X', 'frmSplash');
+    });
+  }
+
+  await t.test('no console error, uncaught error or failed request', () => assertClean(errors, site));
+});
+
+// ---- The layout at full size and the touch layout (test_page.LayoutCheck)
+
+const elementId = name => name.replace('(', '_').replace(')', '');
+
+// The window's table on a screen with room for it; the touch layout's on one narrower than the window.
+const layouts = [
+  ['at full size', data => data.frmMain, { width: 1280, height: 1024 }],
+  ['in the touch layout', data => data.touch.frmMain, { width: 360, height: 400 }],
+];
+
+for (const [layout, table, viewport] of layouts) {
+  test(`Firefox: every box ${layout} where layout.json puts it, within half a pixel`, async t => {
+    const { width, height, places } = table(JSON.parse(readFileSync(setting('BROLVENT_LAYOUT'), 'utf8')));
+    const site = await serve(t, setting('BROLVENT_SITE'));
+    const { page, errors } = await openFirefox(t, viewport);
+    await start(page, site.url);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('frmMain').getBoundingClientRect();
+      return [r.width, r.height];
+    });
+    assert.deepEqual(box, [width, height], `the window ${layout}`);
+
+    const seen = new Set();
+    // The states in which every control is seen at least once.
+    for (const [state, selector] of [
+      ['at start', null],
+      ['Tarnwick Office', 'lblTOffice'],
+      ['Halvex Office', 'lblHO'],
+    ]) {
+      await t.test(state, async () => {
+        if (selector) {
+          await page.click(`#${selector}`);
+          await waitFor(page, shown, 'the calculator after the lens-type choice', 'cboAdd');
+        }
+        const names = Object.keys(places);
+        const measured = await probe(page, 'measure', names.map(elementId));
+        names.forEach((name, i) => {
+          const got = measured[i];
+          const p = places[name];
+          const want = [p.left, p.top, p.width, p.height];
+          // The stored pictures lie beyond the window's right edge on the desktop: the page keeps
+          // them as files and shows them in Image1 alone.
+          if (name.startsWith('imgAD(')) {
+            assert.ok(got === null || got.hidden, `${name} is shown`);
+            return;
+          }
+          assert.ok(got !== null, `no element for ${name}`);
+          if (got.hidden) return;
+          assert.ok(got.holder !== null, `${name} is not placed within its container`);
+          seen.add(name);
+          const offsets = [got.left, got.top, got.width, got.height];
+          for (const [what, values, tolerance] of [
+            ['offsets', offsets, 1],
+            ['box', got.box, 0.5],
+          ]) {
+            assert.ok(
+              values.every((v, k) => Math.abs(v - want[k]) <= tolerance),
+              `${name} ${what} ${JSON.stringify(values)} in ${got.holder}, table ${JSON.stringify(want)} (within ${tolerance})`,
+            );
+          }
+        });
+      });
+    }
+    const unseen = Object.keys(places).filter(name => !seen.has(name) && !name.startsWith('imgAD('));
+    assert.deepEqual(unseen, [], 'never shown, so never measured');
+    assertClean(errors, site);
+  });
+}
+
+// ---- Offline (test_page.Offline)
+
+test('Firefox: after a first visit, the page loads and computes with the server stopped', async t => {
+  const site = await serve(t, setting('BROLVENT_SITE'));
+  const { page, errors } = await openFirefox(t);
+  await page.goto(site.url);
+  // Everything the worker keeps is fetched once it is installed, and it then takes the page.
+  await waitForProbe(page, 'controlled', 'an activated service worker controlling the page');
+  await site.close();
+  const served = site.requests.length;
+  // The server is really gone: a fresh request fails.
+  assert.equal(await probe(page, 'serverAnswers'), false);
+
+  await start(page, site.url);
+  const use = cases.find(c => c.name === 'H 1.00 at 4.00 m');
+  await useByMouse(page, use);
+  await page.click(`#Command1_${use.range}`);
+  await waitResults(page, expectedResults(use), 'offline');
+  assert.equal(site.requests.length, served, 'requests reached the stopped server');
+  assertClean(errors, site);
+});
+
+// Waits until the probe `name` answers true.
+async function waitForProbe(page, name, what) {
+  const deadline = Date.now() + STATE_MS;
+  while (!(await probe(page, name))) {
+    if (Date.now() > deadline) throw new Error(`waited ${STATE_MS / 1000} s for ${what}`);
+    await pause(POLL_MS);
+  }
+}
+
+// ---- An update (test_update.Update)
+
+const DAY_MS = 24 * 3600 * 1000;
+
+// Copies the build's files named into the served folder, each dated `ageDays` ago (builds.deploy).
+function deploy(build, served, names, ageDays) {
+  const stamp = new Date(Date.now() - ageDays * DAY_MS);
+  for (const name of names) {
+    const target = path.join(served, name);
+    copyFileSync(path.join(build, name), target);
+    utimesSync(target, stamp, stamp);
+  }
+}
+
+test('Firefox: every user ends up on the new build whole', async t => {
+  const scratch = mkdtempSync(path.join(os.tmpdir(), 'brolvent-firefox-update-'));
+  t.after(() => rmSync(scratch, { recursive: true, force: true }));
+  // Builds A and B as test_update makes them: builds.py, run by the Python that has Selenium.
+  const builds = JSON.parse(
+    execFileSync(
+      setting('BROLVENT_WEB_PYTHON'),
+      [path.join(here, 'builds.py'), setting('BROLVENT_SITE'), path.join(scratch, 'builds')],
+      { cwd: here, encoding: 'utf8', env: { ...process.env, PYTHONDONTWRITEBYTECODE: '1' } },
+    ),
+  );
+  const { A, B, files } = builds;
+  const use = cases[0];
+
+  // Each row deploys with other file times, as copies with kept times or fresh uploads give them.
+  for (const [what, aAge, bAge] of [
+    ['A 10 days old, B uploaded fresh', 10, 0],
+    ['A fresh, B copied with older times than A', 0, 20],
+  ]) {
+    await t.test(what, async row => {
+      const served = mkdtempSync(path.join(scratch, 'served-'));
+      deploy(A.folder, served, files, aAge);
+      const site = await serve(row, served);
+      const marks = async page => {
+        await start(page, site.url);
+        return probe(page, 'marks');
+      };
+
+      // A returning user: visits build A, and the worker keeps it.
+      const returning = await openFirefox(row);
+      const page = returning.page;
+      assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'the first visit');
+      await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
+      assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'a visit with build A kept');
+
+      // Half an upload: B's worker with A's files. Its install fails, A stays whole.
+      deploy(B.folder, served, ['sw.js'], bAge);
+      assert.equal(await probe(page, 'look'), 'redundant');
+      assert.deepEqual(await marks(page), ['A', 'A', 'A'], "a visit with B's worker and A's files served");
+      assert.ok(!(await probe(page, 'cacheNames')).includes(B.cache), 'B kept from half an upload');
+
+      // The rest of B. Its worker takes over; the page open now still gets A's files.
+      deploy(
+        B.folder,
+        served,
+        files.filter(name => name !== 'sw.js'),
+        bAge,
+      );
+      assert.equal(await probe(page, 'look'), 'installed');
+      await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
+      assert.ok((await probe(page, 'cacheNames')).includes(B.cache), 'B kept');
+      assert.match(
+        await probe(page, 'fetched', 'ad1.svg'),
+        /<!-- build A -->/,
+        'a picture the open page of build A loads later',
+      );
+
+      // The next load is B, whole.
+      assert.deepEqual(await marks(page), ['B', 'B', 'B'], 'the first visit after B took over');
+      assert.deepEqual(await marks(page), ['B', 'B', 'B'], 'the visit after');
+
+      // A new user, after B was deployed.
+      const fresh = await openFirefox(row);
+      assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's first visit");
+      await waitForProbe(fresh.page, 'controlled', "the service worker in charge of the new user's page");
+      assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's second visit");
+
+      // Without the server, both still run B, and it computes.
+      await site.close();
+      for (const user of [page, fresh.page]) {
+        assert.deepEqual(await marks(user), ['B', 'B', 'B'], 'a visit without the server');
+        await useByMouse(user, use);
+        await user.click(`#Command1_${use.range}`);
+        await waitResults(user, expectedResults(use), 'offline');
+      }
+      assert.deepEqual([...returning.errors, ...fresh.errors], []);
+      assert.deepEqual(
+        site.requests.filter(request => request.status >= 400),
+        [],
+      );
+    });
+  }
 });

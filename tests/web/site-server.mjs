@@ -1,5 +1,8 @@
 // The built site served on 127.0.0.1 at a free port, as a static host would serve it (the Node
-// twin of browser.py's SiteServer): `requests` lists every path asked for with its status.
+// twin of browser.py's SiteServer): `requests` lists every path asked for with its status. As
+// Python's server there, each file goes with its Last-Modified, and a request that names a time
+// not before it is answered 304: a browser's HTTP cache goes by that, which test_update's rows of
+// file times are about.
 import { createReadStream, statSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -27,21 +30,32 @@ export function serveSite(folder) {
     const address = new URL(request.url, 'http://127.0.0.1');
     let file = path.join(root, decodeURIComponent(address.pathname));
     let status = 200;
+    let modified = null;
     try {
       if (!file.startsWith(root + path.sep) && file !== root) throw new Error('outside the site');
       if (statSync(file).isDirectory()) file = path.join(file, 'index.html');
-      statSync(file);
+      // HTTP dates are in whole seconds.
+      modified = Math.floor(statSync(file).mtimeMs / 1000) * 1000;
     } catch {
       status = 404;
     }
+    const since = Date.parse(request.headers['if-modified-since'] ?? '');
+    if (status === 200 && !request.headers['if-none-match'] && modified <= since) status = 304;
     requests.push({ path: request.url, status });
-    if (status !== 200) {
+    if (status === 404) {
       response.writeHead(status, { 'Content-Type': 'text/plain' });
       response.end('not found');
       return;
     }
+    const lastModified = new Date(modified).toUTCString();
+    if (status === 304) {
+      response.writeHead(304, { 'Last-Modified': lastModified });
+      response.end();
+      return;
+    }
     response.writeHead(200, {
       'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream',
+      'Last-Modified': lastModified,
     });
     createReadStream(file).pipe(response);
   });

@@ -12,7 +12,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, setting, wait_for
+from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, probe, setting, wait_for
 
 
 server = None
@@ -53,9 +53,13 @@ class PageTest(unittest.TestCase):
         driver.switch_to.window(handles[0])
 
     def assertResults(self, expected, what=''):
-        page = self.page
-        wait_for(page.driver, lambda _: page.results() == expected,
-                 f'the results {expected} {what}; shown: {page.results()}')
+        wait_results(self.page, expected, what)
+
+
+def wait_results(page, expected, what=''):
+    """Waits until the page shows the results `expected` (shift, right reading, left reading)."""
+    wait_for(page.driver, lambda _: page.results() == expected,
+             f'the results {expected} {what}; shown: {page.results()}')
 
 
 # The typical uses and range-button states the desktop program's tests check too, from
@@ -200,10 +204,12 @@ class Splash(PageTest):
         self.assertEqual(self.page.text('lblWarning'), 'Click to start')
 
 
-class Keyboard(PageTest):
-    # test_keyboard: typical_use_by_keys_alone. Each typical use of the case file once, the two
-    # ways taking turns: values typed and the range pressed with Space, or values picked with
-    # the arrow keys and the range pressed with Enter (test_keyboard does every case both ways).
+class KeysAlone:
+    """test_keyboard: typical_use_by_keys_alone, for a test class whose `page` is the calculator in
+    one browser (Keyboard here; the other engines' in test_webkit.py). Each typical use of the case
+    file once, the two ways taking turns: values typed and the range pressed with Space, or values
+    picked with the arrow keys and the range pressed with Enter (test_keyboard does every case both
+    ways). The access keys choose the lens type, clear and exit; Tab goes the window's order."""
     WAYS = [('typed, Space presses', False, Keys.SPACE), ('arrow keys, Enter presses', True, Keys.ENTER)]
 
     def tab_to(self, name, backwards=False):
@@ -229,6 +235,9 @@ class Keyboard(PageTest):
             page.select_all()
             page.keys(value)
         self.assertEqual(page.list_text(name), value)
+
+    def after_use_by_keys(self, press):
+        """What a browser's test does more by keys once a use is cleared, before Exit."""
 
     def test_typical_use_by_keys_alone(self):
         for case, (way, arrows, press) in zip(shared_cases('typical_use'), itertools.cycle(self.WAYS)):
@@ -261,24 +270,31 @@ class Keyboard(PageTest):
                 button = f'Command1({range_index})'
                 self.tab_to(button, backwards=True)
                 page.keys(press)
-                self.assertResults(expected)
+                wait_results(page, expected)
                 self.assertEqual(page.focused(), button)
 
                 page.alt('c')
-                self.assertResults(['', '', ''], 'after Alt+C')
+                wait_results(page, ['', '', ''], 'after Alt+C')
                 self.assertEqual(page.focused(), button)
 
-                handles = driver.window_handles
-                self.tab_to('picAD')
-                page.keys(press)
-                wait_for(driver, lambda d: len(d.window_handles) == len(handles) + 1,
-                         f'a new tab from {press!r} on the advertisement')
-                # The page keeps the focus and stays the current tab.
-                self.assertEqual(page.focused(), 'picAD')
-
+                self.after_use_by_keys(press)
                 page.alt('x')
                 wait_for(driver, lambda _: page.shown('frmSplash'), 'the splash after Alt+X')
                 self.tearDown()
+
+
+class Keyboard(KeysAlone, PageTest):
+    def after_use_by_keys(self, press):
+        # The advertisement panel by the range's key: the maker's page in a new tab.
+        page = self.page
+        driver = page.driver
+        handles = driver.window_handles
+        self.tab_to('picAD')
+        page.keys(press)
+        wait_for(driver, lambda d: len(d.window_handles) == len(handles) + 1,
+                 f'a new tab from {press!r} on the advertisement')
+        # The page keeps the focus and stays the current tab.
+        self.assertEqual(page.focused(), 'picAD')
 
     def test_tab_order_skips_hidden_and_disabled_controls(self):
         # test_main_window: tab_order_skips_hidden_and_disabled_controls.
@@ -431,27 +447,31 @@ class Exit(PageTest):
 
 
 class Offline(unittest.TestCase):
-    """Loaded once with the server up, then again with it stopped: the service worker serves it."""
+    """Loaded once with the server up, then again with it stopped: the service worker serves it.
+    The other engines' tests (test_webkit.py) run it with their own browser and server."""
+
+    def open_browser(self):
+        browser = Browser()
+        browser.hold_clock()
+        return browser
+
+    def serve(self):
+        return SiteServer(setting('BROLVENT_SITE'))
 
     def test_loads_and_computes_without_the_server(self):
-        own_server = SiteServer(setting('BROLVENT_SITE'))
-        browser = Browser()
+        own_server = self.serve()
+        browser = None
         try:
-            browser.hold_clock()
+            browser = self.open_browser()
             page = Page(browser, own_server.url)
             driver = browser.driver
             page.load()
-            wait_for(driver, lambda d: d.execute_script('return navigator.serviceWorker.controller !== null'),
-                     'a service worker controlling the page')
-            # Everything the worker keeps is fetched once it is installed.
-            wait_for(driver, lambda d: d.execute_async_script(
-                'navigator.serviceWorker.ready.then(r => arguments[0](r.active !== null && '
-                'r.active.state === "activated"))'), 'the service worker activated')
+            # Everything the worker keeps is fetched once it is installed, and it then takes the page.
+            wait_for(driver, lambda d: probe(d, 'controlled'), 'an activated service worker controlling the page')
             own_server.stop()
             served = len(own_server.requests)
             # The server is really gone: a fresh request fails.
-            self.assertFalse(driver.execute_async_script(
-                'fetch("/not-cached-" + Math.random()).then(() => arguments[0](true), () => arguments[0](false))'))
+            self.assertFalse(probe(driver, 'serverAnswers'))
 
             driver.refresh()
             page.wait_ready()
@@ -461,7 +481,8 @@ class Offline(unittest.TestCase):
             self.assertEqual(use(page, case), results(case))
             self.assertEqual(len(own_server.requests), served)
         finally:
-            browser.quit()
+            if browser is not None:
+                browser.quit()
             own_server.stop()
 
 
@@ -476,42 +497,20 @@ def layout_places(touch=False):
             for window, table in data.items() if window in ('frmMain', 'frmSplash')}
 
 
-# For each element id given, its offsets relative to its container (the window, or Frame1,
-# Picture1, frameResults, picAD), and its box on screen relative to the container's box; null
-# for no such element, {hidden: true} for one not rendered. All in one call, so that every
-# control is measured in the same state of the page.
-MEASURE = '''
-const measure = id => {
-  const e = document.getElementById(id);
-  if (e === null) return null;
-  if (e.getClientRects().length === 0) return {hidden: true};
-  const holder = e.parentElement.closest("[data-name], .window");
-  let left = 0, top = 0, n = e;
-  while (n !== null && n !== holder) {
-    left += n.offsetLeft; top += n.offsetTop;
-    n = n.offsetParent;
-  }
-  if (n !== holder) return {holder: null};
-  const r = e.getBoundingClientRect(), h = holder.getBoundingClientRect();
-  return {holder: holder.dataset.name || holder.id, left: left, top: top, width: e.offsetWidth,
-          height: e.offsetHeight, box: [r.left - h.left - holder.clientLeft * h.width / holder.offsetWidth,
-          r.top - h.top - holder.clientTop * h.height / holder.offsetHeight, r.width, r.height]};
-};
-return arguments[0].map(measure);
-'''
-
-
-class Layout(PageTest):
-    viewport = (1280, 1024)
+class LayoutCheck:
+    """The window's places against the layout data, for a test class whose `page` is the calculator
+    in one browser (Layout here; the other engines' in test_webkit.py)."""
 
     # The states in which every control is seen at least once.
     STATES = [('at start', None), ('Tarnwick Office', 'lblTOffice'), ('Halvex Office', 'lblHO')]
 
-    def measure_all(self, places, scale):
-        """Every place's box, in table pixels, against the table; returns the controls seen."""
+    def measure_all(self, places, scale, box_tolerance=1):
+        """Every place's box, in table pixels, against the table; returns the controls seen. Each
+        state is measured in one call to the page (probes.js's measure), so that nothing moves
+        between one control and the next."""
         page = self.page
         seen = set()
-        measured = page.driver.execute_script(MEASURE, [element_id(name) for name in places])
+        measured = probe(page.driver, 'measure', [element_id(name) for name in places])
         for (name, want), got in zip(places.items(), measured):
             if name.startswith('imgAD('):
                 # The stored pictures lie beyond the window's right edge on the desktop: the
@@ -525,12 +524,12 @@ class Layout(PageTest):
             seen.add(name)
             offsets = (got['left'], got['top'], got['width'], got['height'])
             box = [round(v / scale, 2) for v in got['box']]
-            for what, values in (('offsets', offsets), ('box / scale', box)):
-                self.assertTrue(all(abs(a - b) <= 1 for a, b in zip(values, want)),
-                                f'{name} {what} {values} in {got["holder"]}, table {want}')
+            for what, values, tolerance in (('offsets', offsets, 1), ('box / scale', box, box_tolerance)):
+                self.assertTrue(all(abs(a - b) <= tolerance for a, b in zip(values, want)),
+                                f'{name} {what} {values} in {got["holder"]}, table {want} (within {tolerance})')
         return seen
 
-    def check_window(self, width, height, touch=False):
+    def check_window(self, width, height, touch=False, box_tolerance=1):
         """The calculator window's places in a viewport of this size: the window's table, or in a
         viewport too narrow for the window the touch layout's; never scaled."""
         page = self.page
@@ -555,16 +554,21 @@ class Layout(PageTest):
             with self.subTest(state):
                 if selector:
                     page.choose_lens_type(selector)
-                seen |= self.measure_all(places, 1)
+                seen |= self.measure_all(places, 1, box_tolerance)
         # Stored pictures beyond the window's right edge are never shown.
         unseen = set(places) - seen - {n for n in places if n.startswith('imgAD(')}
         self.assertFalse(unseen, f'never shown, so never measured: {sorted(unseen)}')
 
     def test_places_at_full_size(self):
-        self.check_window(1280, 1024)
+        # A box lies where the table puts it, to the half pixel.
+        self.check_window(1280, 1024, box_tolerance=0.5)
 
     def test_touch_places_in_a_viewport_narrower_than_the_window(self):
-        self.check_window(360, 400, touch=True)
+        self.check_window(360, 400, touch=True, box_tolerance=0.5)
+
+
+class Layout(LayoutCheck, PageTest):
+    viewport = (1280, 1024)
 
     def test_splash_places(self):
         for touch, viewport in ((False, self.viewport), (True, (360, 400))):

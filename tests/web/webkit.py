@@ -33,25 +33,25 @@ class WebKitBrowser:
         options = Options()
         options.binary_location = MINIBROWSER
         options.add_argument('--automation')
-        # MiniBrowser keeps its data under XDG's folders: a fresh profile is fresh ones.
-        self._environment = {name: os.environ.get(name) for name in ('XDG_DATA_HOME', 'XDG_CACHE_HOME')}
+        # MiniBrowser keeps its data under XDG's folders: a fresh profile is fresh ones. The driver
+        # and the browser it starts take them from the environment while the session opens; they
+        # are put back at once, so that two browsers open at a time (two users) each keep their own.
+        environment = {name: os.environ.get(name) for name in ('XDG_DATA_HOME', 'XDG_CACHE_HOME')}
         os.environ['XDG_DATA_HOME'] = os.path.join(self.profile, 'data')
         os.environ['XDG_CACHE_HOME'] = os.path.join(self.profile, 'cache')
         try:
             self.driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options,
                                               service_log_path=os.path.join(self.profile, 'driver.log'))
         except Exception:
-            self._restore_environment()
             shutil.rmtree(self.profile, ignore_errors=True)
             raise
+        finally:
+            for name, value in environment.items():
+                if value is None:
+                    os.environ.pop(name, None)
+                else:
+                    os.environ[name] = value
         self.set_viewport(width, height)
-
-    def _restore_environment(self):
-        for name, value in self._environment.items():
-            if value is None:
-                os.environ.pop(name, None)
-            else:
-                os.environ[name] = value
 
     def set_viewport(self, width, height):
         """Sizes the window so that the viewport (innerWidth x innerHeight) is width x height."""
@@ -74,5 +74,4 @@ class WebKitBrowser:
         try:
             self.driver.quit()
         finally:
-            self._restore_environment()
             shutil.rmtree(self.profile, ignore_errors=True)
