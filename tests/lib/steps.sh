@@ -105,9 +105,9 @@ launch_program() { # [-C <dir>] <log> <command...>
     dir=$2
     shift 2
   fi
-  local log=$1
+  program_log=$1
   shift
-  (cd "$dir" && exec "$@") >"$log" 2>&1 &
+  (cd "$dir" && exec "$@") >"$program_log" 2>&1 &
   program_pid=$!
 }
 
@@ -126,6 +126,10 @@ expect_exit() { # <seconds> <what ends it>
   local status=0
   wait "$program_pid" || status=$?
   program_pid=""
+  # Under Wine, the exit code Windows gave (wine-env.sh's reported_status).
+  if declare -F reported_status >/dev/null; then
+    status=$(reported_status "$program_log" "$status")
+  fi
   [ "$status" -eq 0 ] || fail "the program ended with status $status after $2"
 }
 

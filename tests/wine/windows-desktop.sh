@@ -32,6 +32,7 @@ load_layout "$6"
 load_typical_use
 # shellcheck source=tests/wine/wine-env.sh
 . "$here/wine-env.sh"
+require_report_exit
 # A fresh prefix each run: a run that stopped half-way leaves nothing installed
 # for the next.
 rm -rf "$WINEPREFIX"
@@ -129,7 +130,7 @@ echo "  uninstall entry: $entries"
 [ "$(shortcut_count)" -eq 1 ] || fail "expected one Start-menu shortcut Brolvent.lnk, found $(shortcut_count)"
 
 begin "the installed program starts with its splash"
-launch_program -C "$program_dir" "$shots/program.log" "$wine" brolvent.exe
+launch_program -C "$program_dir" "$shots/program.log" "$wine" "$report_exit" brolvent.exe
 await_splash 60
 shoot "$splash" "$shots/windows-splash.png"
 read -r x y <<<"$(window_place "$splash")"
@@ -185,7 +186,7 @@ click_control "$main" cmdExit
 expect_exit 60 "Exit"
 
 begin "Return held on the splash brings the calculator and no more"
-launch_program -C "$program_dir" "$shots/program-held.log" "$wine" brolvent.exe
+launch_program -C "$program_dir" "$shots/program-held.log" "$wine" "$report_exit" brolvent.exe
 await_splash 60
 rest_on_splash "$splash"
 xdotool keydown Return

@@ -23,6 +23,7 @@ load_layout "$3"
 load_typical_use
 # shellcheck source=tests/wine/wine-env.sh
 . "$here/wine-env.sh"
+require_report_exit
 
 # Windows' scales as the LogPixels of the desktop; 96 first, as the others are
 # compared with it. A window's size may be 2 pixels off its scaled logical size.
@@ -304,7 +305,7 @@ run_scale() { # <dpi>
   mv "$WINEPREFIX/user.reg.new" "$WINEPREFIX/user.reg"
 
   begin "$percent %: the splash opens at $(dev "${splash_size%x*}") x $(dev "${splash_size#*x}")"
-  launch_program "$dir/program.log" "$wine" "$program"
+  launch_program "$dir/program.log" "$wine" "$report_exit" "$program"
   local splash
   await_splash 60
   # It goes by itself after 3 s: the shot is taken as soon as it has drawn its logo.

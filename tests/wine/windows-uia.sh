@@ -33,18 +33,21 @@ rm -f "$work_dir/failure.png"
 splash_size=500x280
 # shellcheck source=tests/wine/wine-env.sh
 . "$here/wine-env.sh"
+require_report_exit
 
 prepare_wine
 stop_on_exit stop_wine
 start_display "$work_dir/xvfb.log"
 
-# Starts the program and dismisses its splash with a key, as a user does.
-start_program() {
-  (cd "$(dirname "$program")" && exec "$wine" "$(basename "$program")") >>"$work_dir/program.log" 2>&1 &
+# Starts the program and dismisses its splash with a key, as a user does; its output in
+# program-<route>.log.
+start_program() { # tree|windows
+  program_log=$work_dir/program-$1.log
+  (cd "$(dirname "$program")" && exec "$wine" "$report_exit" "$(basename "$program")") >"$program_log" 2>&1 &
   program_pid=$!
   local splash
   splash=$(find_splash 60)
-  [ -n "$splash" ] || fail "no 500 x 280 splash window within 60 s (see $work_dir/program.log)"
+  [ -n "$splash" ] || fail "no 500 x 280 splash window within 60 s (see $program_log)"
   xdotool mousemove --window "$splash" 250 20
   xdotool key space
   echo "ok: the program started; a key dismissed its splash"
@@ -127,14 +130,14 @@ check_exit() {
     { echo "FAIL: the program is still running 60 s after Exit" >&2; exit 1; }
   wait "$program_pid" || status=$?
   program_pid=""
-  [ $status -eq 0 ] || { echo "FAIL: the program ended with status $status" >&2; exit 1; }
+  status=$(reported_status "$program_log" "$status")
+  [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status" >&2; exit 1; }
   echo "ok: the program ended with status 0"
 }
 
-: >"$work_dir/program.log"
 native_windows off
 echo "- the program as shipped, its controls reached through the window's tree"
-start_program
+start_program tree
 status=0
 run_client tree || status=$?
 # 4: passed, with checks skipped (it names them).
@@ -147,13 +150,15 @@ fi
 # why), and the program no longer answers.
 [ $status -eq 3 ] || exit "$status"
 skipped+=("the controls reached through the tree below the window (UiaNavigate): each was reached through a window of its own instead")
-kill "$program_pid" 2>/dev/null || true
+# The program no longer answers: every process of the prefix is stopped, the program itself with
+# report_exit, which started it.
+stop_wine
 timeout 60 tail --pid="$program_pid" -f /dev/null || { echo "FAIL: the program did not stop" >&2; exit 1; }
 program_pid=""
 
 echo "- the program again, each control with a window of its own (QT_USE_NATIVE_WINDOWS=1)"
 native_windows on
-start_program
+start_program windows
 status=0
 run_client windows || status=$?
 [ $status -eq 0 ] || [ $status -eq 4 ] || exit "$status"

@@ -30,6 +30,22 @@ export BROLVENT_BROWSER_RECORD="Z:$browser_record"
 # so that one is set in the prefix's user environment.
 font_dir=$work_dir/fonts
 
+# The scripts start the program inside report_exit.exe (tests/wine/report_exit.cpp, named by
+# BROLVENT_REPORT_EXIT), which prints the exit code Windows gives it: wineserver kills a process's
+# Unix side once its Windows side has ended and a second has passed, so that on a busy machine
+# `wait` sees 137 for a program that returned 0.
+report_exit=${BROLVENT_REPORT_EXIT:-}
+require_report_exit() {
+  [ -f "$report_exit" ] || { echo "error: BROLVENT_REPORT_EXIT names no report_exit.exe (CTest sets it)" >&2; exit 1; }
+}
+
+# The program's exit code: report_exit's line in <log>, else <status> as `wait` gave it.
+reported_status() { # <log> <status>
+  local code
+  code=$(tr -d '\r' <"$1" 2>/dev/null | sed -n 's/^report_exit: exit code \([0-9][0-9]*\)$/\1/p' | tail -n 1)
+  echo "${code:-$2}"
+}
+
 # shellcheck disable=SC2317 # called from traps
 stop_wine() {
   timeout -k 5 30 "$wineserver" -k 2>/dev/null || true
