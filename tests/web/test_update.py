@@ -2,10 +2,10 @@
 served folder and visited, then build B, and each user ends up running B and nothing but B.
 
 The two builds are the built site with a mark of their own in a visible text (the page's title),
-the script, the module (a text of the range buttons' descriptions) and a picture that loads
-later (ad1.svg), each with its service worker written again by web/service-worker.cmake, so
-that they differ as two real builds do. The page in use must show the same build's mark in all
-three at every load.
+the script, the module (a text of the range buttons' descriptions) and the sheet of pictures
+(pictures.svg, whose advertisement pictures load later), each with its service worker written
+again by web/service-worker.cmake, so that they differ as two real builds do. The page in use
+must show the same build's mark in all three at every load.
 
 Each row deploys with other file times, as copies with kept times or fresh uploads give them
 (a server's Last-Modified, which a browser's HTTP cache goes by).
@@ -88,7 +88,7 @@ def make_build(site, folder, mark):
     edit('brolvent.js', lambda script: script + f"\ndocument.documentElement.dataset.script = '{mark}';\n")
     edit('brolvent.wasm', lambda module: module.replace(MODULE_TEXT, b'Show' + mark.encode() + MODULE_TEXT[5:]),
          binary=True)
-    edit('ad1.svg', lambda picture: picture + f'<!-- build {mark} -->\n')
+    edit('pictures.svg', lambda pictures: pictures + f'<!-- build {mark} -->\n')
     subprocess.run([setting('BROLVENT_CMAKE'), f'-DSITE={folder}', f'-DFILES={";".join(site_files(site))}',
                     f'-DTEMPLATE={setting("BROLVENT_SW_TEMPLATE")}', '-P', setting('BROLVENT_SW_WRITER')],
                    check=True)
@@ -173,7 +173,7 @@ class Update(unittest.TestCase):
             self.wait_controlled(page)
             self.assertIn(cache_b, self.cached_builds(returning.driver))
             picture = returning.driver.execute_async_script(
-                'fetch("ad1.svg").then(r => r.text()).then(arguments[arguments.length - 1])')
+                'fetch("pictures.svg").then(r => r.text()).then(arguments[arguments.length - 1])')
             self.assertIn('<!-- build A -->', picture, 'a picture the open page of build A loads later')
 
             # The next load is B, whole.
