@@ -71,8 +71,10 @@ BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that
 # sees each drawing into a window (Perl's X11 protocol and its DAMAGE extension).
 BENCH_WINDOWS_PACKAGES := wine wine64 xvfb perl libx11-protocol-perl libx11-protocol-other-perl
-# What bench/web-startup needs: headless Chromium through Selenium, and Brotli to weigh the files.
-BENCH_WEB_PACKAGES := chromium chromium-driver python3-selenium python3-brotli
+# What bench/web-startup needs: headless Chromium through Selenium, and Brotli to weigh the files;
+# Firefox ESR (driven by puppeteer-core, which npm installs from tests/web/package-lock.json) and
+# WebKitGTK's MiniBrowser with its WebDriver on a private X display, timed as well.
+BENCH_WEB_PACKAGES := chromium chromium-driver python3-selenium python3-brotli firefox-esr webkit2gtk-driver xvfb
 
 .PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test test-web test-fuzz quick-test fuzz bench-model bench-window package bench bench-windows bench-web clean
 
@@ -191,7 +193,8 @@ bench-windows: windows
 	bench/windows-startup $(WINDOWS_DIR)
 
 # The page's weight on a first visit (gzip and brotli) and its start to the splash's first
-# paint and to a ready calculator, against a one-line static page (a report, not a test).
+# paint and to a ready calculator, against a one-line static page, in Chromium, Firefox and
+# WebKit; and on a slow phone, a first visit and a return visit (a report, not a test).
 bench-web: web
 	@scripts/ensure-packages $(BENCH_WEB_PACKAGES)
 	bench/web-startup $(WEB_DIR)/site

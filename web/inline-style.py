@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Puts the page's stylesheet into its HTML: inline-style.py <page.html> <style.css> <out.html>.
 
-The stylesheet link is replaced by a <style> element holding the file, and the
-Content-Security-Policy's style-src allows exactly that element by its SHA-256, so the
-first paint waits for no second request and no other style can apply."""
+The stylesheet link is replaced by a <style> element holding the file (its comments left
+out), and the Content-Security-Policy's style-src allows exactly that element by its
+SHA-256, so the first paint waits for no second request and no other style can apply."""
 import base64
 import hashlib
 import os
+import re
 import sys
 
 LINK = '<link rel="stylesheet" href="brolvent.css">'
@@ -24,6 +25,9 @@ def main():
     for what, text in (('stylesheet link', LINK), ('Content-Security-Policy style-src', STYLE_SOURCE)):
         if page.count(text) != 1:
             sys.exit(f'inline-style.py: {page_path} must hold its {what} ({text}) exactly once')
+    # Its comments are for whoever reads the stylesheet: the page goes without them, and
+    # without the blank lines they leave.
+    style = re.sub(r'\n{2,}', '\n', re.sub(r'/\*.*?\*/', '', style, flags=re.DOTALL)).lstrip('\n')
     if '</style' in style.lower():
         sys.exit(f'inline-style.py: {style_path} must not hold "</style"')
 

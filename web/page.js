@@ -153,7 +153,7 @@ function render() {
   showOrder(now.order);
 
   const [picture, left, top, width, height] = now.ad;
-  const source = `ad${picture}.svg`;
+  const source = `pictures.svg#ad${picture}`;
   if (adImage.getAttribute('src') !== source) adImage.setAttribute('src', source);
   Object.assign(adImage.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
 
@@ -586,11 +586,15 @@ function workerAddress() {
   return policy.createScriptURL('sw.js');
 }
 
+// Registered once the page has loaded and the calculator is ready (or cannot start): the worker's
+// install fetches and checks every file of the site, work that should not vie with the splash's
+// first paint or the module's compile.
+const loaded = new Promise(resolve => window.addEventListener('load', resolve, { once: true }));
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
+  Promise.allSettled([ready, loaded]).then(() =>
     // The worker's own file past the HTTP cache: it names the build, so a new build is found at once.
-    navigator.serviceWorker.register(workerAddress(), { updateViaCache: 'none' }).catch(() => {});
-  });
+    navigator.serviceWorker.register(workerAddress(), { updateViaCache: 'none' }).catch(() => {}),
+  );
 }
 
 showSplash();

@@ -223,11 +223,12 @@ private:
     void banner(const brolvent::LensType& type)
     {
         written(type.banner);
-        // The site's artwork file of each lens type: banner_t.svg, banner_h.svg.
-        std::string file = "banner_" + std::string(type.code) + ".svg";
-        for (char& c : file)
+        // Each lens type's picture in the site's sheet: pictures.svg#banner_t, pictures.svg#banner_h.
+        std::string picture = "banner_" + std::string(type.code);
+        for (char& c : picture)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_out += "<img" + named(type.banner) + attr("src", file) + attr("alt", texts::banner_name(type))
+        m_out += "<img" + named(type.banner) + attr("src", "pictures.svg#" + picture)
+            + attr("alt", texts::banner_name(type))
             + described(type.banner, texts::banner_description(type)) + attr("data-type", std::to_string(&type - brolvent::lens_types().data()))
             + " loading=\"lazy\" hidden>\n";
     }
@@ -274,7 +275,8 @@ private:
         written("Image1");
         // The picture is the panel's: the link's name says where it goes. It starts with the
         // rotation's first picture (the program's logo); the script shows each next one.
-        const std::string picture = "ad" + std::to_string(brolvent::AdRotation().place().picture) + ".svg";
+        const std::string picture
+            = "pictures.svg#ad" + std::to_string(brolvent::AdRotation().place().picture);
         m_out += "<div" + named(name) + " role=\"link\" tabindex=\"0\""
             + attr("aria-label", text(name).accessible) + described(name, std::string(text(name).description))
             + attr("data-href", texts::software_page()) + attr("title", texts::software_page())
@@ -351,7 +353,8 @@ private:
     void check_every_control_written()
     {
         for (const layout::Place& place : layout::main_places) {
-            // The stored advertisement pictures lie beyond the window's edge: the page has them as files.
+            // The stored advertisement pictures lie beyond the window's edge: the page has them in its
+            // sheet of pictures.
             if (!place.name.starts_with("imgAD(") && m_written.count(std::string(place.name)) == 0)
                 fail("the page has no markup for " + std::string(place.name));
         }
@@ -380,8 +383,10 @@ std::string splash()
         if (name == "Frame1")
             continue;
         if (name == "imgLogo") {
-            out += "<img" + named(name) + " src=\"logo.svg\"" + attr("alt", text(name).accessible)
-                + starts(name) + ">\n";
+            // Lazy, so that the sheet of pictures is fetched and read once the splash is on the
+            // screen, not ahead of its first paint: the text is painted first either way.
+            out += "<img" + named(name) + " src=\"pictures.svg#logo\"" + attr("alt", text(name).accessible)
+                + starts(name) + " loading=\"lazy\">\n";
         } else if (name == "lblVersion") {
             // The design caption, kept unseen, sets where the version ends (see page.css).
             out += "<div" + named(name) + starts(name) + "><span class=\"measure\" aria-hidden=\"true\">"

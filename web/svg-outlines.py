@@ -12,7 +12,13 @@ Each <text> becomes a <g> of glyphs placed as a browser places them: Arial is Li
 collapse as in SVG, and text-anchor moves the whole line. Each glyph's outline is written
 once, in font units, and used where it stands. A text feature the pictures do not use (a
 tspan with its own x or y, dx, dy, rotate, letter-spacing, another family) stops the build
-rather than being drawn wrong."""
+rather than being drawn wrong.
+
+Given several pictures, it writes them as one sheet instead: svg-outlines.py <font-dir> <out.svg>
+<in.svg>... Each picture is a nested <svg> named by its file (ad0.svg is #ad0), shown only when
+the sheet's address names it (<img src="pictures.svg#ad0">), and drawn as its own file would be
+in the same box. The glyphs' outlines are written once for the whole sheet: a picture shown by
+<img> can share nothing with another file, and the pictures' text is most of their weight."""
 import os
 import re
 import sys
@@ -298,15 +304,80 @@ class Outliner:
                 element.attrib.pop(name, None)
 
 
+def picture_name(path):
+    name = os.path.splitext(os.path.basename(path))[0]
+    if not re.fullmatch(r'[A-Za-z][A-Za-z0-9_]*', name):
+        fail(f'{path}: a picture in a sheet is named by its file, which must be a plain name')
+    return name
+
+
+def own_ids(root, name):
+    """Prefixes the picture's own ids (and what refers to them) with its name, so that the
+    pictures of one sheet cannot take each other's gradients."""
+    ids = {element.get('id') for element in root.iter() if element.get('id')}
+    if not ids:
+        return
+    reference = re.compile(r'(url\(#|^#)(' + '|'.join(re.escape(i) for i in sorted(ids, key=len, reverse=True)) + r')\b')
+    for element in root.iter():
+        for attribute, value in element.attrib.items():
+            if attribute == 'id':
+                element.set(attribute, f'{name}-{value}')
+            elif '#' in value:
+                element.set(attribute, reference.sub(lambda m: f'{m.group(1)}{name}-{m.group(2)}', value))
+
+
+def sheet(font_dir, in_paths):
+    """The pictures as one sheet, their glyphs shared: see the module's description."""
+    outliner = Outliner(font_dir)
+    root = ElementTree.Element(f'{{{SVG}}}svg')
+    # Only the picture the address names is drawn; the rest, and the glyphs, only lend themselves.
+    style = ElementTree.SubElement(root, f'{{{SVG}}}style')
+    style.text = 'svg svg:not(:target){display:none}'
+    names = set()
+    for path in in_paths:
+        name = picture_name(path)
+        if name in names:
+            fail(f'two pictures named {name}')
+        names.add(name)
+        picture = ElementTree.parse(path).getroot()
+        if tag(picture) != 'svg':
+            fail(f'{path} is not an SVG picture')
+        if picture.get('viewBox') is None:
+            fail(f'{path} has no viewBox: in a sheet a picture is scaled to its box by it')
+        if any(tag(element) == 'svg' for element in picture.iter() if element is not picture):
+            fail(f'{path} holds an <svg> of its own, which the sheet would hide')
+        own_ids(picture, name)
+        outliner._walk(picture, {})
+        # As its own file fills the <img>'s box, so does the picture the sheet's box.
+        for attribute in ('width', 'height', 'version', 'baseProfile'):
+            picture.attrib.pop(attribute, None)
+        picture.set('id', name)
+        picture.set('width', '100%')
+        picture.set('height', '100%')
+        root.append(picture)
+    outlines = {key: path for key, path in outliner.used.items() if path}
+    defs = ElementTree.Element(f'{{{SVG}}}defs')
+    for key, path in outlines.items():
+        ElementTree.SubElement(defs, f'{{{SVG}}}path', {'id': key, 'd': path})
+    root.insert(1, defs)
+    return ElementTree.ElementTree(root)
+
+
 def main():
-    if len(sys.argv) != 4:
-        sys.exit('usage: svg-outlines.py <font-dir> <in.svg> <out.svg>')
-    font_dir, in_path, out_path = sys.argv[1:]
-    tree = ElementTree.parse(in_path)
-    root = tree.getroot()
-    if tag(root) != 'svg':
-        fail(f'{in_path} is not an SVG picture')
-    Outliner(font_dir).convert(root)
+    if len(sys.argv) < 4:
+        sys.exit('usage: svg-outlines.py <font-dir> <in.svg> <out.svg>\n'
+                 '       svg-outlines.py <font-dir> <out.svg> <in.svg> <in.svg>...   (a sheet)')
+    font_dir = sys.argv[1]
+    if len(sys.argv) == 4:
+        in_path, out_path = sys.argv[2:]
+        tree = ElementTree.parse(in_path)
+        root = tree.getroot()
+        if tag(root) != 'svg':
+            fail(f'{in_path} is not an SVG picture')
+        Outliner(font_dir).convert(root)
+    else:
+        out_path = sys.argv[2]
+        tree = sheet(font_dir, sys.argv[3:])
     # Written aside and moved into place, so a failed run leaves no half picture.
     temporary = out_path + '.tmp'
     tree.write(temporary, encoding='utf-8', xml_declaration=True)

@@ -133,11 +133,13 @@ class SiteServer:
 
 
 class Browser:
-    """Headless Chromium with a profile of its own, removed on quit. The viewport is
-    set through DevTools, so its size is the page's and not the window's."""
+    """Headless Chromium with a profile of its own, removed on quit; or with the folder
+    `profile` given, which stays (a user's second visit opens the browser on the first one's).
+    The viewport is set through DevTools, so its size is the page's and not the window's."""
 
-    def __init__(self, width=1024, height=768, extra_arguments=()):
-        self.profile = tempfile.mkdtemp(prefix='brolvent-chromium-')
+    def __init__(self, width=1024, height=768, extra_arguments=(), profile=None):
+        self._own_profile = profile is None
+        self.profile = tempfile.mkdtemp(prefix='brolvent-chromium-') if profile is None else profile
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for argument in ('--headless=new', '--no-sandbox', f'--user-data-dir={self.profile}',
@@ -154,9 +156,13 @@ class Browser:
         try:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         except Exception:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            self._remove_profile()
             raise
         self.set_viewport(width, height)
+
+    def _remove_profile(self):
+        if self._own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def set_viewport(self, width, height):
         self.viewport = (width, height)
@@ -173,7 +179,7 @@ class Browser:
         try:
             self.driver.quit()
         finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            self._remove_profile()
 
     def console_errors(self):
         return [entry['message'] for entry in self.driver.get_log('browser')

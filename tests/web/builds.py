@@ -56,14 +56,14 @@ def _edit(folder, name, change, binary=False):
 
 def make_build(site, folder, mark):
     """The built site as build `mark`, in `folder`: the mark in the page's title, the script, the
-    module (a text of the range buttons' descriptions) and a picture that loads later (ad1.svg).
-    Returns its cache name."""
+    module (a text of the range buttons' descriptions) and the sheet of pictures (pictures.svg,
+    whose advertisement pictures load later). Returns its cache name."""
     shutil.copytree(site, folder)
     _edit(folder, 'index.html', lambda html: html.replace('<title>', f'<title>[{mark}] ', 1))
     _edit(folder, 'brolvent.js', lambda script: script + f"\ndocument.documentElement.dataset.script = '{mark}';\n")
     _edit(folder, 'brolvent.wasm',
           lambda module: module.replace(MODULE_TEXT, b'Show' + mark.encode() + MODULE_TEXT[5:]), binary=True)
-    _edit(folder, 'ad1.svg', lambda picture: picture + f'<!-- build {mark} -->\n')
+    _edit(folder, 'pictures.svg', lambda pictures: pictures + f'<!-- build {mark} -->\n')
     return write_worker(folder, site_files(site))
 
 

@@ -569,7 +569,7 @@ test('Firefox: every user ends up on the new build whole', async t => {
       await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
       assert.ok((await probe(page, 'cacheNames')).includes(B.cache), 'B kept');
       assert.match(
-        await probe(page, 'fetched', 'ad1.svg'),
+        await probe(page, 'fetched', 'pictures.svg'),
         /<!-- build A -->/,
         'a picture the open page of build A loads later',
       );

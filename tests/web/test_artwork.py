@@ -1,6 +1,7 @@
 """The page's pictures on a device with neither Arial nor Liberation Sans (a phone, a tablet):
 each SVG picture the site holds must draw as its source in resources/ draws where those fonts
-are installed, in headless Chromium, as <img> shows it.
+are installed, in headless Chromium, as <img> shows it. The pictures with text are in one sheet,
+pictures.svg, each drawn by naming it (pictures.svg#logo) in a box of its source's size.
 
 A second Chromium runs with those fonts hidden from it (a fontconfig file that rejects them).
 It must draw each of the site's pictures exactly as the first does, so nothing in them depends on
@@ -18,6 +19,7 @@ import os
 import shutil
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 from browser import Browser, SiteServer, setting
 
@@ -38,19 +40,19 @@ HIDDEN_FONTS = '''<?xml version="1.0"?>
 </fontconfig>
 '''
 
-# Draws a picture through <img> onto a white canvas and returns [width, height, grey levels as base64].
+# Draws a picture through <img> onto a white canvas, at its own size or at the size given, and
+# returns [width, height, grey levels as base64].
 DRAW = '''
-const [source, done] = [arguments[0], arguments[arguments.length - 1]];
+const [source, size, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
 const image = new Image();
 image.onerror = () => done(null);
 image.onload = () => {
   const canvas = document.createElement('canvas');
-  canvas.width = image.naturalWidth;
-  canvas.height = image.naturalHeight;
+  [canvas.width, canvas.height] = size || [image.naturalWidth, image.naturalHeight];
   const context = canvas.getContext('2d');
   context.fillStyle = '#fff';
   context.fillRect(0, 0, canvas.width, canvas.height);
-  context.drawImage(image, 0, 0);
+  context.drawImage(image, 0, 0, canvas.width, canvas.height);
   const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
   let grey = '';
   for (let i = 0; i < rgba.length; i += 4) {
@@ -61,6 +63,9 @@ image.onload = () => {
 image.src = source;
 '''
 
+SVG = 'http://www.w3.org/2000/svg'
+# The site's sheet of pictures (web/svg-outlines.py).
+SHEET = 'pictures'
 # A softened pixel differs when its grey level is off by more than this (of 255).
 DIFFERENT = 25
 
@@ -99,9 +104,16 @@ class Artwork(unittest.TestCase):
         site = setting('BROLVENT_SITE')
         sources = setting('BROLVENT_ARTWORK')
         cls.folder = tempfile.mkdtemp(prefix='brolvent-artwork-')
-        cls.names = sorted(os.path.basename(path)[:-4] for path in glob.glob(os.path.join(site, '*.svg')))
-        for name in cls.names:
+        cls.files = sorted(os.path.basename(path)[:-4] for path in glob.glob(os.path.join(site, '*.svg')))
+        for name in cls.files:
             shutil.copy(os.path.join(site, f'{name}.svg'), os.path.join(cls.folder, f'{name}.svg'))
+        # Each picture by the address the page gives it: a file of its own, or its name in the sheet.
+        cls.addresses = {name: f'{name}.svg' for name in cls.files if name != SHEET}
+        if SHEET in cls.files:
+            sheet = ElementTree.parse(os.path.join(site, f'{SHEET}.svg')).getroot()
+            cls.addresses.update((picture.get('id'), f'{SHEET}.svg#{picture.get("id")}')
+                                 for picture in sheet if picture.tag == f'{{{SVG}}}svg')
+        for name in cls.addresses:
             shutil.copy(os.path.join(sources, f'{name}.svg'), os.path.join(cls.folder, f'source-{name}.svg'))
         with open(os.path.join(cls.folder, 'index.html'), 'w', encoding='utf-8') as page:
             page.write('<!DOCTYPE html><title>pictures</title>')
@@ -133,34 +145,38 @@ class Artwork(unittest.TestCase):
         cls.server.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
-    def draw(self, browser, file):
+    def draw(self, browser, file, size=None):
         driver = self.browsers[browser].driver
         driver.get(self.server.url)
-        drawn = driver.execute_async_script(DRAW, file)
+        drawn = driver.execute_async_script(DRAW, file, size)
         self.assertIsNotNone(drawn, f'{file} did not load in the browser with {browser}')
         width, height, grey = drawn
         return Picture(width, height, base64.b64decode(grey))
 
     def test_the_site_has_the_pictures_the_page_shows(self):
-        self.assertEqual(self.names, ['ad0', 'ad1', 'ad2', 'ad3', 'banner_h', 'banner_t', 'icon', 'logo'])
+        self.assertEqual(self.files, ['icon', SHEET])
+        self.assertEqual(sorted(self.addresses), ['ad0', 'ad1', 'ad2', 'ad3', 'banner_h', 'banner_t', 'icon', 'logo'])
 
     def test_pictures_draw_the_same_without_the_fonts(self):
-        for name in self.names:
+        for file in self.files:
+            with open(os.path.join(self.folder, f'{file}.svg'), encoding='utf-8') as copy:
+                self.assertNotIn('<text', copy.read(), f'{file}.svg')
+        for name, address in sorted(self.addresses.items()):
             with self.subTest(name):
                 with open(os.path.join(self.folder, f'source-{name}.svg'), encoding='utf-8') as source:
                     has_text = '<text' in source.read()
-                with open(os.path.join(self.folder, f'{name}.svg'), encoding='utf-8') as copy:
-                    self.assertNotIn('<text', copy.read())
                 source = self.draw('fonts', f'source-{name}.svg')
-                here = self.draw('fonts', f'{name}.svg')
-                without = self.draw('no fonts', f'{name}.svg')
+                # A file has its own size; the sheet's pictures take the box they are given.
+                size = [source.width, source.height] if '#' in address else None
+                here = self.draw('fonts', address, size)
+                without = self.draw('no fonts', address, size)
                 self.assertEqual((without.width, without.height), (source.width, source.height))
                 # No font is used: the same pixels with the fonts and without them.
-                self.assertTrue(without.grey == here.grey, f'{name}.svg draws otherwise without the fonts')
+                self.assertTrue(without.grey == here.grey, f'{address} draws otherwise without the fonts')
                 one_pixel = source.differing(source.moved_right())
                 off = source.differing(without)
                 self.assertLess(off, one_pixel / 2,
-                                f'{name}.svg without the fonts: {off} pixels differ from its source, '
+                                f'{address} without the fonts: {off} pixels differ from its source, '
                                 f'{one_pixel} differ in the source moved by one pixel')
                 if has_text:
                     # The fonts were hidden: the source's own text now falls back to another face.

@@ -388,14 +388,14 @@ class Advert(PageTest):
 
         start = page.clock()
         shown = [picture()]
-        self.assertEqual(shown[0], 'ad3.svg', 'the logo first')
+        self.assertEqual(shown[0], 'pictures.svg#ad3', 'the logo first')
         for tick in range(1, 5):
             run_clock_to(start + 5000 * tick - 500)
             self.assertEqual(picture(), shown[-1], f'a new picture before tick {tick}\'s 5 s')
             run_clock_to(start + 5000 * tick + 500)
             shown.append(picture())
             self.assertNotEqual(shown[-1], shown[-2], f'no tick {tick} within 0.5 s of its 5 s')
-        self.assertEqual(shown, ['ad3.svg', 'ad1.svg', 'ad2.svg', 'ad0.svg', 'ad1.svg'])
+        self.assertEqual(shown, [f'pictures.svg#ad{n}' for n in (3, 1, 2, 0, 1)])
 
     def test_panel_is_a_focusable_link(self):
         page = self.page

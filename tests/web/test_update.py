@@ -2,10 +2,10 @@
 served folder and visited, then build B, and each user ends up running B and nothing but B.
 
 The two builds are the built site with a mark of their own in a visible text (the page's title),
-the script, the module (a text of the range buttons' descriptions) and a picture that loads
-later (ad1.svg), each with its service worker written again by web/service-worker.cmake, so
-that they differ as two real builds do (builds.py). The page in use must show the same build's
-mark in all three at every load.
+the script, the module (a text of the range buttons' descriptions) and the sheet of pictures
+(pictures.svg, whose advertisement pictures load later), each with its service worker written
+again by web/service-worker.cmake, so that they differ as two real builds do (builds.py). The
+page in use must show the same build's mark in all three at every load.
 
 Each row deploys with other file times, as copies with kept times or fresh uploads give them
 (a server's Last-Modified, which a browser's HTTP cache goes by).
@@ -104,7 +104,7 @@ class Update(unittest.TestCase):
             self.assertEqual(probe(returning.driver, 'look'), 'installed')
             self.wait_controlled(page)
             self.assertIn(cache_b, self.cached_builds(returning.driver))
-            picture = probe(returning.driver, 'fetched', 'ad1.svg')
+            picture = probe(returning.driver, 'fetched', 'pictures.svg')
             self.assertIn('<!-- build A -->', picture, 'a picture the open page of build A loads later')
 
             # The next load is B, whole.
