@@ -101,15 +101,15 @@ finish() {
 # runs: the client waits after its copy until x-clipboard-read says the X clipboard was read (as
 # soon as it holds the order, or after a minute), since Wine's hold of the X selection ends with
 # the program. Polled, for the selection passes from the program to X as Wine gets to it.
+x_clipboard_holds_the_copy() {
+  copied=$(timeout 10 xclip -selection clipboard -o 2>/dev/null | tr -d '\r') || true
+  [ "$copied" = "$(cat "$work_dir/copied.txt")" ]
+}
 read_x_clipboard() {
-  local copied='' want until
-  until [ -e "$work_dir/copied.txt" ]; do sleep 0.2; done
-  want=$(cat "$work_dir/copied.txt")
-  until=$((SECONDS + 60))
-  while [ "$copied" != "$want" ] && [ $SECONDS -lt $until ]; do
-    sleep 0.2
-    copied=$(timeout 10 xclip -selection clipboard -o 2>/dev/null | tr -d '\r') || true
-  done
+  copied=''
+  # The copy comes within the client's run (300 s at most), which ends this reader anyway.
+  wait_until 300 test -e "$work_dir/copied.txt" || return 0
+  wait_until 60 x_clipboard_holds_the_copy || true
   printf '%s' "$copied" >"$work_dir/x-clipboard.txt"
   : >"$work_dir/x-clipboard-read"
 }
