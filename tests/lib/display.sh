@@ -13,9 +13,11 @@ start_private_display() { # <log-file> [screen geometry]
   local log=$1 screen=${2:-1280x1024x24} number
   command -v Xvfb >/dev/null ||
     { echo "error: Xvfb not found (Debian: xvfb; make test-deps installs it)" >&2; return 1; }
-  # Xvfb writes the number it chose to fd 3 once it accepts clients.
+  # Xvfb writes the number it chose to fd 3 once it accepts clients. -noreset: by
+  # default the server resets when its last client leaves, and refuses a client that
+  # connects during the reset; the scripts start one program after another has quit.
   exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -nolisten unix -listen local >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -noreset -nolisten tcp -nolisten unix -listen local >"$log" 2>&1 &
   xvfb_pid=$!
   if ! read -r -t 30 number <&3; then
     exec 3<&-
