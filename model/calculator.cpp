@@ -72,10 +72,10 @@ void Calculator::press_range(int index)
     // that row exactly when the pair has one: every ADD change loads the row again, and a
     // lens-type choice empties the ADD, which has none.
     const RangeResult& shown = m_results.texts;
-    const bool own_row = m_lens_type != nullptr && !shift_table(m_lens_type->code, add_key(add)).empty();
+    const std::int32_t key = add_key(add);
+    const bool own_row = m_lens_type != nullptr && !shift_table(m_lens_type->code, key).empty();
     if (own_row && !shown.shift.empty() && !shown.reading_r.empty() && !shown.reading_l.empty()) {
-        m_results.read
-            = PressInputs{m_lens_type, read_number(add), read_number(right), read_number(left), index};
+        m_results.read = PressInputs{m_lens_type, key, read_number(right), read_number(left), index};
     } else {
         m_results.read.reset();
     }

@@ -154,6 +154,14 @@ std::string format_number(double value)
     return digits;
 }
 
+std::string format_signed(double value)
+{
+    std::string text = format_number(value);
+    if (value > 0 && text != "0.00")
+        text.insert(text.begin(), '+');
+    return text;
+}
+
 std::int32_t add_key(std::string_view add_text)
 {
     // nearbyint rounds in the current mode, which is ties-to-even unless a

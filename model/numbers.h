@@ -20,6 +20,10 @@ double read_number(std::string_view text);
 // finite gives the empty text.
 std::string format_number(double value);
 
+// `value` as a prescription writes a power: the "0.00" pattern with a leading '+' when
+// the value is positive and does not round to zero, so that 0.00 has no sign.
+std::string format_signed(double value);
+
 // The ADD in hundredths of a dioptre: the text's number times 100, rounded to
 // the nearest integer with ties to even. A value beyond the 32-bit range
 // saturates at its bound, which no table row uses.

@@ -13,7 +13,7 @@ namespace {
 
 std::string eye(double sphere, const std::string& reading)
 {
-    return "sphere " + format_number(sphere) + ", reading " + reading;
+    return "sphere " + format_signed(sphere) + ", reading " + reading;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ Order::Order(const PressInputs& read, const RangeResult& shown)
     const bool known_range = read.range >= 0 && read.range < range_count;
     m_items = {
         {"Lens", read.lens_type != nullptr ? std::string(read.lens_type->caption) : std::string()},
-        {"ADD", format_number(read.add)},
+        {"ADD", format_number(read.add_key / 100.0)},
         {"Range",
             known_range ? std::string(range_captions[static_cast<std::size_t>(read.range)]) : std::string()},
         {"Shift", shown.shift},

@@ -4,6 +4,7 @@
 #include "model/range.h"
 #include "model/tables.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@ namespace brolvent {
 // the results were computed from them, whatever the lists hold later.
 struct PressInputs {
     const LensType* lens_type = nullptr;
-    double add = 0; // the ADD list's text, read by the number rules
+    std::int32_t add_key = 0; // the ADD of the row the shift came from, in hundredths
     double right_sphere = 0;
     double left_sphere = 0;
     int range = -1; // the pressed range, 0..5
@@ -42,8 +43,10 @@ struct Slip {
 };
 
 // The order of one press, in the order a lab reads it: lens type, ADD, range, shift, right
-// eye, left eye, and the program that made it. Numbers as the window shows them: the read
-// ADD and spheres in the "0.00" pattern, the shift and readings as the results show them.
+// eye, left eye, and the program that made it. The ADD is the one of the table row the shift
+// came from, whatever digits past the hundredths were typed, so that the lab makes the lens
+// the shift was computed for; the spheres are signed as on a prescription ("+1.50", "0.00");
+// the shift and readings as the results show them.
 class Order {
 public:
     // The order of a press that read `read` and showed `shown`. The Calculator makes one

@@ -55,11 +55,7 @@ std::string reading_text(std::string_view sphere_text, std::string_view add_text
     // only come from typed text and has no reading to show.
     if (!(std::fabs(sum) <= std::numeric_limits<float>::max()))
         return {};
-    const auto reading = static_cast<float>(sum);
-    std::string text = format_number(reading);
-    if (reading > 0 && text != "0.00")
-        text.insert(text.begin(), '+');
-    return text;
+    return format_signed(static_cast<float>(sum));
 }
 
 RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index, const RangeInputs& inputs)

@@ -98,6 +98,8 @@ class TestOrder : public QObject {
 private Q_SLOTS:
     void order_states_what_the_results_show_data();
     void order_states_what_the_results_show();
+    void order_states_the_add_of_the_row_in_use_data();
+    void order_states_the_add_of_the_row_in_use();
     void order_keeps_the_pressed_state_data();
     void order_keeps_the_pressed_state();
     void no_order_without_a_whole_result_data();
@@ -131,7 +133,7 @@ void TestOrder::order_states_what_the_results_show_data()
                           "Range: 1.00 m\n"
                           "Shift: -0.75\n"
                           "Right eye (RE): sphere -1.75, reading 0.00\n"
-                          "Left eye (LE): sphere 10.00, reading +11.75\n");
+                          "Left eye (LE): sphere +10.00, reading +11.75\n");
     QTest::newRow("T 2.25 at 2.00 m, lowest sphere")
         << "lens T; pick right -10.00; pick left -0.25; pick add 2.25; press 2"
         << QStringLiteral("Lens: Tarnwick Office\n"
@@ -146,7 +148,7 @@ void TestOrder::order_states_what_the_results_show_data()
                           "ADD: 2.50\n"
                           "Range: 0.80 m\n"
                           "Shift: -1.25\n"
-                          "Right eye (RE): sphere 1.25, reading +3.75\n"
+                          "Right eye (RE): sphere +1.25, reading +3.75\n"
                           "Left eye (LE): sphere -3.50, reading -1.00\n");
     QTest::newRow("typed ADD 1,75 reads as 1.00")
         << "lens H; pick left -0.50; type add 1,75; press 2"
@@ -169,7 +171,7 @@ void TestOrder::order_states_what_the_results_show_data()
                           "ADD: 1.00\n"
                           "Range: Infinity\n"
                           "Shift: -1.00\n"
-                          "Right eye (RE): sphere 1.00, reading +2.00\n"
+                          "Right eye (RE): sphere +1.00, reading +2.00\n"
                           "Left eye (LE): sphere 0.00, reading +1.00\n");
     QTest::newRow("typed letters read as 0.00")
         << "lens T; pick left -1.25; pick add 2.00; type right abc; press 1"
@@ -185,7 +187,7 @@ void TestOrder::order_states_what_the_results_show_data()
                           "ADD: 1.50\n"
                           "Range: 1.35 m\n"
                           "Shift: -0.75\n"
-                          "Right eye (RE): sphere 1.50, reading +3.00\n"
+                          "Right eye (RE): sphere +1.50, reading +3.00\n"
                           "Left eye (LE): sphere -2.00, reading -0.50\n");
     QTest::newRow("typed spheres near zero are 0.00, never -0.00")
         << "lens H; pick add 1.00; type right -0.001; type left 0.004; press 0"
@@ -203,7 +205,7 @@ void TestOrder::order_states_what_the_results_show_data()
                           "ADD: 1.00\n"
                           "Range: Infinity\n"
                           "Shift: -1.00\n"
-                          "Right eye (RE): sphere 1.00, reading +2.01\n"
+                          "Right eye (RE): sphere +1.00, reading +2.01\n"
                           "Left eye (LE): sphere -0.13, reading +0.88\n");
 }
 
@@ -215,6 +217,84 @@ void TestOrder::order_states_what_the_results_show()
     Calculator calc;
     run(calc, actions);
     QCOMPARE(order_of(calc), order + made_with());
+}
+
+void TestOrder::order_states_the_add_of_the_row_in_use_data()
+{
+    QTest::addColumn<QString>("lens");
+    QTest::addColumn<QString>("typed"); // the ADD as typed, after an ADD of the list was picked
+    QTest::addColumn<QString>("add"); // the row the shift comes from; empty: no row, so no order
+    QTest::addColumn<QString>("reading"); // both readings (spheres 0.00): the typed ADD itself
+
+    // Hundredths rounded half to even: the typed digits past them choose the row, and the order
+    // names that row, never the typed value cut to two decimals.
+    QTest::newRow("H 0.995, a tie, to 1.00") << "H" << "0.995" << "1.00" << "+1.00";
+    QTest::newRow("H 0.9949 to 0.99, no row") << "H" << "0.9949" << "" << "+0.99";
+    QTest::newRow("H 0.9951 to 1.00") << "H" << "0.9951" << "1.00" << "+1.00";
+    QTest::newRow("H 1.0049 to 1.00") << "H" << "1.0049" << "1.00" << "+1.00";
+    QTest::newRow("H 1.0051 to 1.01, no row") << "H" << "1.0051" << "" << "+1.01";
+    QTest::newRow("H 0.495, a tie, to 0.50") << "H" << "0.495" << "0.50" << "+0.50";
+    QTest::newRow("H 0.745, a tie, to 0.74, no row") << "H" << "0.745" << "" << "+0.75";
+    QTest::newRow("H 0.7451 to 0.75") << "H" << "0.7451" << "0.75" << "+0.75";
+    QTest::newRow("H 0.7549 to 0.75") << "H" << "0.7549" << "0.75" << "+0.75";
+    QTest::newRow("H 0.755, a tie, to 0.76, no row") << "H" << "0.755" << "" << "+0.75";
+    QTest::newRow("H 2.005 to 2.00, reading +2.01") << "H" << "2.005" << "2.00" << "+2.01";
+    // The reading is the typed ADD held as a 32-bit float: 3.495 is just below the half there.
+    QTest::newRow("H 3.495, a tie, to 3.50, reading +3.49") << "H" << "3.495" << "3.50" << "+3.49";
+    QTest::newRow("H blanks and a unit around 0.995") << "H" << "  0.995 D" << "1.00" << "+1.00";
+    QTest::newRow("H tab and junk after 1.7549") << "H" << "\t1.7549x" << "1.75" << "+1.75";
+    QTest::newRow("H 1,755 reads as 1") << "H" << "1,755" << "1.00" << "+1.00";
+    QTest::newRow("T 1.745, a tie, to 1.74, no row") << "T" << "1.745" << "" << "+1.75";
+    QTest::newRow("T 1.7451 to 1.75") << "T" << "1.7451" << "1.75" << "+1.75";
+    QTest::newRow("T 1.7549 and a blank to 1.75") << "T" << "1.7549 " << "1.75" << "+1.75";
+    QTest::newRow("T 1.755, a tie, to 1.76, no row") << "T" << "1.755" << "" << "+1.75";
+    QTest::newRow("T 0.7451 to 0.75") << "T" << "0.7451" << "0.75" << "+0.75";
+    QTest::newRow("T 0.495 to 0.50, no row of T") << "T" << "0.495" << "" << "+0.50";
+    QTest::newRow("T 2.7549 to 2.75") << "T" << "2.7549" << "2.75" << "+2.75";
+    QTest::newRow("T 2.755, a tie, to 2.76, no row") << "T" << "2.755" << "" << "+2.76";
+    QTest::newRow("T blank and mm after 2.2549") << "T" << " 2.2549mm" << "2.25" << "+2.25";
+}
+
+void TestOrder::order_states_the_add_of_the_row_in_use()
+{
+    QFETCH(QString, lens);
+    QFETCH(QString, typed);
+    QFETCH(QString, add);
+    QFETCH(QString, reading);
+
+    // A picked ADD first leaves buttons on, so that a typed ADD without a row can still be pressed.
+    Calculator calc;
+    run(calc, QStringLiteral("lens %1; pick add 1.00").arg(lens));
+    calc.type(ListId::add, typed.toStdString());
+    const auto& ranges = calc.ranges();
+    const auto on = std::find_if(ranges.begin(), ranges.end(), [](const RangeButtonState& r) { return r.enabled; });
+    QVERIFY(on != ranges.end());
+    const int range = static_cast<int>(on - ranges.begin());
+    calc.press_range(range);
+
+    const RangeResult& shown = calc.results().texts;
+    QCOMPARE(QString::fromStdString(shown.reading_r), reading);
+    QCOMPARE(QString::fromStdString(shown.reading_l), reading);
+    const std::optional<Order> order = calc.order();
+    QCOMPARE(order.has_value(), !add.isEmpty());
+    if (!order)
+        return;
+
+    // The row in use is the table's row of the ADD the order states, and the shift is its field.
+    const std::string code = lens.toStdString();
+    const std::string row(shift_table(code, add.remove(u'.').toInt()));
+    std::string joined;
+    for (const std::string& field : calc.shift_row())
+        joined += (joined.empty() ? "" : ",") + field;
+    QCOMPARE(QString::fromStdString(joined), QString::fromStdString(row));
+    add.insert(add.size() - 2, u'.');
+
+    const std::vector<OrderItem>& items = order->items();
+    QCOMPARE(QString::fromStdString(items[1].value), add);
+    QCOMPARE(items[3].value, shown.shift);
+    QCOMPARE(items[4].value, "sphere 0.00, reading " + shown.reading_r);
+    QCOMPARE(items[5].value, "sphere 0.00, reading " + shown.reading_l);
+    QVERIFY(order->text().find("ADD: " + add.toStdString() + "\n") != std::string::npos);
 }
 
 void TestOrder::order_keeps_the_pressed_state_data()
@@ -248,7 +328,7 @@ void TestOrder::order_keeps_the_pressed_state_data()
                                                            "ADD: 1.00\n"
                                                            "Range: 4.00 m\n"
                                                            "Shift: -0.75\n"
-                                                           "Right eye (RE): sphere 5.00, reading +6.00\n"
+                                                           "Right eye (RE): sphere +5.00, reading +6.00\n"
                                                            "Left eye (LE): sphere 0.00, reading +1.00\n");
     QTest::newRow("left sphere typed -1,5") << "type left -1,5"
                                             << QStringLiteral("Lens: Halvex Office\n"
@@ -374,7 +454,7 @@ void TestOrder::items_and_table_of_an_order()
         {"ADD", "1.25"},
         {"Range", "2.00 m"},
         {"Shift", "-0.75"},
-        {"Right eye (RE)", "sphere 1.25, reading +2.50"},
+        {"Right eye (RE)", "sphere +1.25, reading +2.50"},
         {"Left eye (LE)", "sphere -0.75, reading +0.50"},
         {"Calculated with", program.toStdString()},
     };
@@ -388,7 +468,7 @@ void TestOrder::items_and_table_of_an_order()
             "<tr><th scope=\"row\" style=\"text-align:left\">Range</th><td>2.00 m</td></tr>\n"
             "<tr><th scope=\"row\" style=\"text-align:left\">Shift</th><td>-0.75</td></tr>\n"
             "<tr><th scope=\"row\" style=\"text-align:left\">Right eye (RE)</th>"
-            "<td>sphere 1.25, reading +2.50</td></tr>\n"
+            "<td>sphere +1.25, reading +2.50</td></tr>\n"
             "<tr><th scope=\"row\" style=\"text-align:left\">Left eye (LE)</th>"
             "<td>sphere -0.75, reading +0.50</td></tr>\n"
             "<tr><th scope=\"row\" style=\"text-align:left\">Calculated with</th><td>%1</td></tr>\n"
@@ -446,7 +526,7 @@ void TestOrder::slip_of_each_lens_type_data()
     QTest::newRow("Tarnwick Office, date zero-padded")
         << "lens T; pick right 1.25; type left -0.75; pick add 1.25; press 2"
         << "Lens order\nDate: 2027-01-05\nLens: Tarnwick Office\nADD: 1.25\nRange: 2.00 m\nShift: -0.75\n"
-           "Right eye (RE): sphere 1.25, reading +2.50\nLeft eye (LE): sphere -0.75, reading +0.50\n"
+           "Right eye (RE): sphere +1.25, reading +2.50\nLeft eye (LE): sphere -0.75, reading +0.50\n"
            "Fitting rules for Tarnwick Office\nMinimum fitting height: 16 mm\nMinimum frame depth: 29 mm\n"
         << "#0000ff";
     QTest::newRow("Halvex Office")
