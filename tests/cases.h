@@ -1,6 +1,8 @@
 // The typical uses and range-button states of tests/cases/typical-use.json, as the Qt tests read them.
 #pragma once
 
+#include <brolvent/version.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +25,7 @@ struct TypicalUse {
     int range = -1; // the button's index: 0 (Infinity) to 5 (0.80 m)
     QString enabled; // the range buttons the ADD leaves enabled, "101010" style
     QStringList results; // shift, right reading, left reading
+    QString order; // the order a copy gives, one "label: value" line each, with this build's version
 };
 
 // The range buttons a lens type and an ADD leave enabled.
@@ -88,6 +91,19 @@ inline QString text(const QJsonObject& item, const char* key)
     return value.toString();
 }
 
+// A list of texts, each line of a text block: every line ends in '\n'. "{version}" stands for
+// this build's version, so that the case file names no version of its own.
+inline QString lines(const QJsonObject& item, const char* key)
+{
+    const QJsonArray array = item.value(QLatin1String(key)).toArray();
+    if (array.isEmpty())
+        qFatal("case \"%s\": no lines \"%s\"", qPrintable(item.value(QLatin1String("name")).toString()), key);
+    QString text;
+    for (const QJsonValue& line : array)
+        text += line.toString() + u'\n';
+    return text.replace(QLatin1String("{version}"), QStringLiteral("%1.%2").arg(version::major).arg(version::minor));
+}
+
 inline int number(const QJsonObject& item, const char* key)
 {
     const QJsonValue value = item.value(QLatin1String(key));
@@ -117,7 +133,7 @@ inline QList<TypicalUse> typical_uses()
     for (const QJsonObject& item : cases("typical_use"))
         uses << TypicalUse{text(item, "name"), lens_type(item), text(item, "add"), text(item, "right_sphere"),
             text(item, "left_sphere"), number(item, "range"), text(item, "enabled_ranges"),
-            {text(item, "shift"), text(item, "right_reading"), text(item, "left_reading")}};
+            {text(item, "shift"), text(item, "right_reading"), text(item, "left_reading")}, lines(item, "order")};
     return uses;
 }
 
@@ -129,6 +145,18 @@ inline QList<RangeButtons> range_buttons()
         states << RangeButtons{
             text(item, "name"), lens_type(item), text(item, "add"), text(item, "enabled_ranges")};
     return states;
+}
+
+// The ADD list's items lens type `code` ("T" or "H") fills.
+inline QStringList add_list(const QString& code)
+{
+    const QJsonArray array = cases_detail::file().value(QLatin1String("add_lists")).toObject().value(code).toArray();
+    if (array.isEmpty())
+        qFatal("the case file has no ADD list of lens type \"%s\"", qPrintable(code));
+    QStringList items;
+    for (const QJsonValue& item : array)
+        items << item.toString();
+    return items;
 }
 
 // The data rows of a test over the typical uses: one row per case, named by it, in a column "use".

@@ -174,8 +174,8 @@ void TestCalculator::first_choice_reveals_and_later_choices_keep_results_data()
     QTest::addColumn<QString>("then");
     QTest::addColumn<QStringList>("adds"); // of the second choice
 
-    const QStringList t_adds{"0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25"};
-    const QStringList h_adds{"0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25", "2.50"};
+    const QStringList t_adds = add_list(QStringLiteral("T"));
+    const QStringList h_adds = add_list(QStringLiteral("H"));
     QTest::newRow("T, then H") << "T"
                                << "H" << h_adds;
     QTest::newRow("H, then T") << "H"

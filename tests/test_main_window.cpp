@@ -210,12 +210,11 @@ void TestMainWindow::choosing_a_lens_type_shows_the_calculator_data()
     QTest::newRow("Tarnwick Office") << "lblTOffice"
                                      << "lblHO" << QColor(0, 0, 255) << QColor(145, 194, 255) << "imgt"
                                      << "imgho"
-                                     << QStringList{"0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25"};
+                                     << add_list(QStringLiteral("T"));
     QTest::newRow("Halvex Office") << "lblHO"
                                    << "lblTOffice" << QColor(0, 192, 0) << QColor(145, 255, 194) << "imgho"
                                    << "imgt"
-                                   << QStringList{"0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00",
-                                          "2.25", "2.50"};
+                                   << add_list(QStringLiteral("H"));
 }
 
 void TestMainWindow::choosing_a_lens_type_shows_the_calculator()

@@ -26,20 +26,6 @@ namespace {
 
 const QString sentinel = QStringLiteral("what the clipboard held before");
 
-// The order of a typical use as a lab reads it, line by line, from the case file alone.
-QString expected_order(const TypicalUse& use)
-{
-    const auto& type = lens_types()[use.lens_type == QLatin1String("T") ? 0 : 1];
-    return QStringLiteral("Lens: %1\nADD: %2\nRange: %3\nShift: %4\n"
-                          "Right eye (RE): sphere %5, reading %6\nLeft eye (LE): sphere %7, reading %8\n"
-                          "Calculated with: Brolvent %9.%10\n")
-        .arg(QString::fromUtf8(type.caption), use.add,
-            QString::fromUtf8(range_captions[static_cast<std::size_t>(use.range)]), use.results[0],
-            use.right_sphere, use.results[1], use.left_sphere, use.results[2])
-        .arg(version::major)
-        .arg(version::minor);
-}
-
 // Chooses, picks and presses as the case says, with the mouse; the pressed button keeps the focus.
 void use_window(const QWidget* window, const TypicalUse& use)
 {
@@ -135,7 +121,7 @@ void TestOrderWindow::ctrl_c_copies_the_order_in_both_flavours()
 
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     QVERIFY(copied != nullptr);
-    const QString text = expected_order(use);
+    const QString text = use.order;
     QCOMPARE(copied->text(), text);
     // The HTML flavour is a table of the same items, one row each.
     const QString html = copied->html();
@@ -202,7 +188,7 @@ void TestOrderWindow::ctrl_c_in_a_list_copies_its_selected_text()
         field->deselect();
     press_ctrl_c();
 
-    QCOMPARE(QGuiApplication::clipboard()->text(), selected ? use.add : expected_order(use));
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected ? use.add : use.order);
 }
 
 void TestOrderWindow::context_menu_offers_copy_and_print_data()

@@ -1,6 +1,7 @@
 // The page's functions (web/page_api.h) as the page calls them: the JSON state they leave reads
 // back as written, carries the announcement and the buttons' descriptions, and calls the page
 // could get wrong change nothing.
+#include "cases.h"
 #include "design/texts.h"
 #include "web/page_api.h"
 
@@ -117,8 +118,7 @@ void TestPageApi::items_come_only_with_a_new_fill()
     const QJsonObject chosen = state(fills);
     QVERIFY(static_cast<unsigned>(chosen["fills"].toInteger()) != fills);
     const QJsonArray lists = chosen["lists"].toArray();
-    QCOMPARE(strings(lists.at(add)["items"]),
-        QStringList({"0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25", "2.50"}));
+    QCOMPARE(strings(lists.at(add)["items"]), brolvent::testing::add_list(QStringLiteral("H")));
     QCOMPARE(lists.at(right_sphere)["items"].toArray().size(), 81);
     // A pick is no fill.
     brolvent_pick(add, 2);

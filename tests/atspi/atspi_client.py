@@ -366,13 +366,8 @@ def copy_order(window, events, case):
     events.clear()
     x_input("key", "ctrl+c")
     events.wait_for_name("Order copied", "after Ctrl+C")
-    lens = SELECTORS[case["lens_type"]]
-    expected = (
-        f"Lens: {lens}\nADD: {case['add']}\nRange: {RANGES[case['range']]}\nShift: {case['shift']}\n"
-        f"Right eye (RE): sphere {case['right_sphere']}, reading {case['right_reading']}\n"
-        f"Left eye (LE): sphere {case['left_sphere']}, reading {case['left_reading']}\n"
-        "Calculated with: Brolvent "
-    )
+    # The case's order up to its version, which the program takes from its build.
+    expected = "".join(line + "\n" for line in case["order"]).split("{version}")[0]
     text = clipboard()
     if not text.startswith(expected) or text.count("\n") != 7:
         raise Failure(f"the X clipboard holds {text!r} after Ctrl+C, expected {expected!r} and the version")

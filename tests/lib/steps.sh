@@ -273,6 +273,7 @@ compare_areas() { # <tolerance> <first's name> <first's prefix> <second's name> 
 # --- The typical use (tests/cases/typical-use.json, the case every suite checks)
 
 typical_case="T 1.50 at 4.00 m"
+case_file=$lib_dir/../cases/typical-use.json
 # Reads it, after load_layout: $use_type (the lens type's index), $use_add, $use_right, $use_left (the typed
 # numbers), $use_range (the range button's index) and $use_results ("<shift> <right reading>
 # <left reading>", as shown).
@@ -281,7 +282,7 @@ load_typical_use() {
   local fields
   fields=$(jq -er --arg name "$typical_case" '.typical_use[] | select(.name == $name)
     | "\(.lens_type) \(.add) \(.right_sphere) \(.left_sphere) \(.range) \(.shift) \(.right_reading) \(.left_reading)"' \
-    "$lib_dir/../cases/typical-use.json") || fail "no case \"$typical_case\" in tests/cases/typical-use.json"
+    "$case_file") || fail "no case \"$typical_case\" in $case_file"
   local code shift right left
   # shellcheck disable=SC2034 # for the caller
   read -r code use_add use_right use_left use_range shift right left <<<"$fields"

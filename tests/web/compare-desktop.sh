@@ -34,7 +34,8 @@ mkdir -p "$work_dir"
 stop_on_exit
 
 begin "the page, in headless Chromium"
-PYTHONDONTWRITEBYTECODE=1 "$python" "$here/shoot_page.py" "$site" "$work_dir/page-start.png" "$work_dir/page-result.png" ||
+BROLVENT_CASES=$case_file PYTHONDONTWRITEBYTECODE=1 "$python" "$here/shoot_page.py" "$site" \
+  "$work_dir/page-start.png" "$work_dir/page-result.png" "$typical_case" ||
   fail "could not shoot the page"
 
 begin "the Linux program, on a private X display"

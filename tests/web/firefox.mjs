@@ -140,23 +140,10 @@ async function enabledRanges(page) {
   );
 }
 
-// The order as a lab reads it, written out here from a typical use of the case file (as test_order.py's
-// order_items does for Chromium).
-const LENS_TYPES = { T: 'Tarnwick Office', H: 'Halvex Office' };
-const RANGE_CAPTIONS = ['Infinity', '4.00 m', '2.00 m', '1.35 m', '1.00 m', '0.80 m'];
-
+// The order as a lab reads it, from a typical use of the case file (as test_order.py's
+// order_items reads it for Chromium).
 function orderText(use) {
-  return [
-    ['Lens', LENS_TYPES[use.lens_type]],
-    ['ADD', use.add],
-    ['Range', RANGE_CAPTIONS[use.range]],
-    ['Shift', use.shift],
-    ['Right eye (RE)', `sphere ${use.right_sphere}, reading ${use.right_reading}`],
-    ['Left eye (LE)', `sphere ${use.left_sphere}, reading ${use.left_reading}`],
-    ['Calculated with', `Brolvent ${setting('BROLVENT_VERSION')}`],
-  ]
-    .map(([label, value]) => `${label}: ${value}\n`)
-    .join('');
+  return use.order.map(line => `${line.replace('{version}', setting('BROLVENT_VERSION'))}\n`).join('');
 }
 
 // The clipboard's text, read by the page (the launch's prefs let it read without a paste prompt).

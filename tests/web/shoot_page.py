@@ -1,15 +1,18 @@
 """Screenshots of the page's calculator at device scale 1, cropped to its client area
-(#frmMain, 614 x 554): at start, and after the typical use compare-desktop.sh does on
-the Linux program. Usage: shoot_page.py <site-dir> <start.png> <result.png>"""
+(#frmMain, 614 x 554): at start, and after the typical use of the case file that
+compare-desktop.sh does on the Linux program (BROLVENT_CASES names the file).
+Usage: shoot_page.py <site-dir> <start.png> <result.png> <case name>"""
 import sys
 
 from browser import Browser, Page, SiteServer, wait_for
+from test_page import SELECTORS, results, typical_use
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit('usage: shoot_page.py <site-dir> <start.png> <result.png>')
-    site, start_png, result_png = sys.argv[1:]
+    if len(sys.argv) != 5:
+        sys.exit('usage: shoot_page.py <site-dir> <start.png> <result.png> <case name>')
+    site, start_png, result_png, name = sys.argv[1:]
+    case = typical_use(name)
     server = SiteServer(site)
     browser = Browser(1280, 1024)
     # The splash waits for the key, and the advertisement keeps its first picture, however slow the machine.
@@ -22,12 +25,12 @@ def main():
         if size != (614, 554):
             sys.exit(f'shoot_page: the calculator is {size[0]} x {size[1]}, not 614 x 554')
         window.screenshot(start_png)
-        page.choose_lens_type('lblTOffice')
-        page.type_into('cboAdd', '1.50')
-        page.type_into('cboRSph', '-2.00')
-        page.type_into('cboLSph', '1.25')
-        page.press_range(1)
-        wait_for(page.driver, lambda _: page.results() == ['-1.25', '-0.50', '+2.75'],
+        page.choose_lens_type(SELECTORS[case['lens_type']])
+        page.type_into('cboAdd', case['add'])
+        page.type_into('cboRSph', case['right_sphere'])
+        page.type_into('cboLSph', case['left_sphere'])
+        page.press_range(case['range'])
+        wait_for(page.driver, lambda _: page.results() == results(case),
                  f'the results of the typical use; shown {page.results()}')
         # The results are painted before the shot.
         page.settle()

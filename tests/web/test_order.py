@@ -34,24 +34,18 @@ def tearDownModule():
     server.stop()
 
 
-# What a lab reads, written out here from the case file: the core's order for a typical use.
+# The lens types' slips: what a lab reads beside the order.
 LENS_TYPES = {'T': ('Tarnwick Office', '16 mm', '29 mm', (0, 0, 255)),
               'H': ('Halvex Office', '12 mm', '24 mm', (0, 192, 0))}
-RANGE_CAPTIONS = ['Infinity', '4.00 m', '2.00 m', '1.35 m', '1.00 m', '0.80 m']
 COPIED = 'Order copied'
 REFUSED = 'The browser did not allow copying: select the results and copy them by hand'
 SENTINEL = 'clipboard as it was before'
 
 
-def order_items(case, add=None):
-    """The order's (label, value) rows for a typical use of the case file."""
-    return [('Lens', LENS_TYPES[case['lens_type']][0]),
-            ('ADD', add or case['add']),
-            ('Range', RANGE_CAPTIONS[case['range']]),
-            ('Shift', case['shift']),
-            ('Right eye (RE)', f'sphere {case["right_sphere"]}, reading {case["right_reading"]}'),
-            ('Left eye (LE)', f'sphere {case["left_sphere"]}, reading {case["left_reading"]}'),
-            ('Calculated with', 'Brolvent 2.0')]
+def order_items(case):
+    """The order's (label, value) rows for a typical use, as the case file writes them."""
+    version = setting('BROLVENT_VERSION')
+    return [tuple(line.replace('{version}', version).split(': ', 1)) for line in case['order']]
 
 
 def order_text(items):

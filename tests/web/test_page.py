@@ -68,7 +68,7 @@ SELECTORS = {'T': 'lblTOffice', 'H': 'lblHO'}
 
 
 def shared_cases(kind):
-    """The case file's list `kind`: 'typical_use' or 'range_buttons'."""
+    """The case file's entry `kind`: 'typical_use', 'range_buttons' or 'add_lists'."""
     with open(setting('BROLVENT_CASES'), encoding='utf-8') as source:
         return json.load(source)[kind]
 
@@ -92,11 +92,10 @@ def results(case):
     return [case['shift'], case['right_reading'], case['left_reading']]
 
 
-# The lists each lens type fills (test_main_window: choosing_a_lens_type_shows_the_calculator).
-ADD_ITEMS = {
-    'lblTOffice': ['0.75', '1.00', '1.25', '1.50', '1.75', '2.00', '2.25'],
-    'lblHO': ['0.50', '0.75', '1.00', '1.25', '1.50', '1.75', '2.00', '2.25', '2.50'],
-}
+def add_items(selector):
+    """The ADD list's items the lens type of `selector` fills."""
+    code = next(code for code, name in SELECTORS.items() if name == selector)
+    return shared_cases('add_lists')[code]
 SPHERE_ITEMS = [f'{i * 0.25:.2f}' for i in range(-40, 41)]
 
 
@@ -119,7 +118,7 @@ class Typical(PageTest):
                 self.assertTrue(page.checked(selector))
                 self.assertFalse(page.checked(other))
                 self.assertFalse(page.shown('Picture1'))
-                self.assertEqual(page.list_items('cboAdd'), ADD_ITEMS[selector])
+                self.assertEqual(page.list_items('cboAdd'), add_items(selector))
                 self.assertEqual(page.list_text('cboAdd'), '')
                 for sphere in ('cboRSph', 'cboLSph'):
                     self.assertEqual(page.list_items(sphere), SPHERE_ITEMS)
@@ -328,7 +327,7 @@ class Keyboard(KeysAlone, PageTest):
         page.alt('h')
         wait_for(page.driver, lambda _: page.checked('lblHO'), 'Halvex Office chosen by Alt+H from a list')
         self.assertFalse(page.checked('lblTOffice'))
-        self.assertEqual(page.list_items('cboAdd'), ADD_ITEMS['lblHO'])
+        self.assertEqual(page.list_items('cboAdd'), add_items('lblHO'))
 
 
 class Advert(PageTest):
@@ -700,7 +699,7 @@ class BadInput(PageTest):
             self.assertEqual(page.enabled_ranges(), enabled, f'after typing {text}')
         # Enter adds no item and changes nothing.
         page.keys(Keys.ENTER)
-        self.assertEqual(page.list_items('cboAdd'), ADD_ITEMS['lblHO'])
+        self.assertEqual(page.list_items('cboAdd'), add_items('lblHO'))
         self.assertEqual(page.list_text('cboAdd'), '3.25')
         self.assertEqual(page.enabled_ranges(), '000011')
 

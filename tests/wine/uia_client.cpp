@@ -25,7 +25,9 @@
 #include <uiautomationcore.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -763,6 +765,23 @@ std::wstring description(const Element& element)
     return text_property(element.node, UIA_FullDescriptionPropertyId, "FullDescription").value_or(L"");
 }
 
+// The typical use the client does, from the case file (windows-uia.sh reads it): the texts
+// typed into the lists, the range pressed, what then shows, and the order a copy gives, up
+// to the program's version.
+struct Case {
+    int range;
+    std::wstring add, right_sphere, left_sphere;
+    std::wstring shift, right_reading, left_reading;
+    std::wstring order;
+};
+
+// An argument as UTF-16: the case file's texts are ASCII, and the order's line ends are '\n'.
+std::wstring wide(const char* text)
+{
+    const std::string bytes(text);
+    return std::wstring(bytes.begin(), bytes.end());
+}
+
 const wchar_t* const ranges[] = {
     L"Range Infinity", L"Range 4.00 m", L"Range 2.00 m", L"Range 1.35 m", L"Range 1.00 m", L"Range 0.80 m"};
 
@@ -771,11 +790,17 @@ const wchar_t* const ranges[] = {
 int main(int argc, char** argv)
 {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    const std::string mode = argc == 2 ? argv[1] : "";
+    const std::string mode = argc == 10 ? argv[1] : "";
     if (mode != "tree" && mode != "windows") {
-        std::printf("usage: uia_client tree|windows\n");
+        std::printf("usage: uia_client tree|windows <range> <add> <right sphere> <left sphere> <shift> "
+                    "<right reading> <left reading> <order up to its version>\n"
+                    "(a typical use of Tarnwick Office from the case file)\n");
         return 2;
     }
+    const Case use{std::atoi(argv[2]), wide(argv[3]), wide(argv[4]), wide(argv[5]), wide(argv[6]), wide(argv[7]),
+        wide(argv[8]), wide(argv[9])};
+    if (use.range < 0 || use.range >= static_cast<int>(std::size(ranges)))
+        fail("no range " + std::string(argv[2]));
     const Route route = mode == "tree" ? Route::tree : Route::windows;
     AddVectoredExceptionHandler(1, on_exception);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -852,7 +877,7 @@ int main(int argc, char** argv)
         if (enabled(*buttons.back()))
             fail(buttons.back()->describe() + " is enabled before any ADD");
     }
-    const Element& range = *buttons[1];
+    const Element& range = *buttons[static_cast<std::size_t>(use.range)];
     // Each list is a ComboBox whose Edit, of the same name, holds the text.
     const Element* edits[3];
     for (int i = 0; i < 3; ++i) {
@@ -862,24 +887,24 @@ int main(int argc, char** argv)
     ok("after Tarnwick Office: the ADD and both sphere lists are ComboBoxes, each with its Edit; the six "
        "ranges are Buttons, none enabled before an ADD");
 
-    act(*edits[0], UIA_ValuePatternId, L"1.50");
+    act(*edits[0], UIA_ValuePatternId, use.add);
     if (!wait_until([&] { return enabled(range); }, step_limit_ms))
-        fail(range.describe() + " is not enabled after Tarnwick Office and ADD 1.50");
-    ok(range.describe() + " is enabled after ADD 1.50");
-    act(*edits[1], UIA_ValuePatternId, L"-2.00");
-    act(*edits[2], UIA_ValuePatternId, L"1.25");
+        fail(range.describe() + " is not enabled after Tarnwick Office and ADD " + narrow(use.add));
+    ok(range.describe() + " is enabled after ADD " + narrow(use.add));
+    act(*edits[1], UIA_ValuePatternId, use.right_sphere);
+    act(*edits[2], UIA_ValuePatternId, use.left_sphere);
     act(range, UIA_InvokePatternId);
 
     // Read as a screen reader reads them: each result a Text by name, its number as its
     // description, and the range button's description saying all three.
     const struct {
-        const wchar_t* name;
-        const wchar_t* value;
-        const wchar_t* spoken;
+        std::wstring name;
+        std::wstring value;
+        std::wstring spoken;
     } results[] = {
-        {L"Shift", L"-1.25", L"shift -1.25"},
-        {L"Right eye reading", L"-0.50", L"right eye reading -0.50"},
-        {L"Left eye reading", L"+2.75", L"left eye reading +2.75"},
+        {L"Shift", use.shift, L"shift " + use.shift},
+        {L"Right eye reading", use.right_reading, L"right eye reading " + use.right_reading},
+        {L"Left eye reading", use.left_reading, L"left eye reading " + use.left_reading},
     };
     const std::vector<Element> shown = collect(route, window, hwnd);
     for (const auto& result : results) {
@@ -897,8 +922,7 @@ int main(int argc, char** argv)
                 + narrow(result.spoken) + "'");
     ok(range.describe() + " is described as '" + narrow(summary) + "'");
 
-    copy_order(L"Lens: Tarnwick Office\nADD: 1.50\nRange: 4.00 m\nShift: -1.25\n"
-               L"Right eye (RE): sphere -2.00, reading -0.50\nLeft eye (LE): sphere 1.25, reading +2.75\n");
+    copy_order(use.order);
 
     act(find(shown, button_type, L"Exit"), UIA_InvokePatternId);
     if (!wait_until([&] { return !IsWindow(hwnd); }, step_limit_ms))

@@ -26,7 +26,14 @@ program=$2
 client=$3
 need_file "$program" "make windows builds it"
 need_file "$client" "make windows builds it"
-need_tools Xvfb xdotool xwininfo xclip
+need_tools Xvfb xdotool xwininfo xclip jq
+# The client's typical use, from the case file (steps.sh's): what it types, presses and then
+# reads, and the order up to the program's version, which the build gives.
+mapfile -t client_case < <(jq -r --arg name "$typical_case" '.typical_use[] | select(.name == $name and .lens_type == "T")
+  | (.range | tostring), .add, .right_sphere, .left_sphere, .shift, .right_reading, .left_reading,
+    (.order | join("\n") | split("{version}")[0] | @json)' "$case_file")
+[ ${#client_case[@]} -eq 8 ] || fail "no Tarnwick Office case named '$typical_case' in $case_file"
+client_case[7]=$(jq -r . <<<"${client_case[7]}")
 mkdir -p "$work_dir"
 rm -f "$work_dir/failure.png"
 # The splash is found by its size (logical pixels) before any layout is read.
@@ -73,7 +80,7 @@ run_client() { # tree|windows
   local status=0 log=$work_dir/client-$1.log line reader
   rm -f "$work_dir/copied.txt" "$work_dir/x-clipboard.txt" "$work_dir/x-clipboard-read"
   read_x_clipboard & reader=$!
-  (cd "$work_dir" && timeout -k 5 300 "$wine" "$client" "$1") | tee "$log" || status=${PIPESTATUS[0]}
+  (cd "$work_dir" && timeout -k 5 300 "$wine" "$client" "$1" "${client_case[@]}") | tee "$log" || status=${PIPESTATUS[0]}
   kill "$reader" 2>/dev/null || true
   wait "$reader" 2>/dev/null || true
   [ "$status" -eq 124 ] && echo "FAIL: the client did not finish within 300 s" >&2
