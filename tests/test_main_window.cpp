@@ -8,6 +8,8 @@
 #include "design/texts.h"
 #include "ui/widgets.h"
 
+#include <brolvent/version.h>
+
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
@@ -187,8 +189,12 @@ void TestMainWindow::opens_with_prompt_and_focus_on_exit()
 void TestMainWindow::caption_and_footer_name_the_maker()
 {
     const QString caption = m_window->windowTitle();
-    QVERIFY2(
-        caption.startsWith(QStringLiteral("Brolvent  V2.0 Build  20 Mar 2017   By ")), qPrintable(caption));
+    // The version and its date as the build sets them (brolvent/version.h).
+    const QString start = QStringLiteral("Brolvent  V%1.%2 Build  %3   By ")
+                              .arg(version::major)
+                              .arg(version::minor)
+                              .arg(QString::fromUtf8(version::build_date));
+    QVERIFY2(caption.startsWith(start), qPrintable(caption));
     QVERIFY(caption.contains(QStringLiteral("Quillmark")));
     // Each footer line carries its own text: a swapped or empty one fails here.
     QCOMPARE(child<QLabel>(m_window, "Label4(1)")->text(), QString::fromStdString(texts::phone_line()));
