@@ -2,7 +2,7 @@
 # machine, configure, build, and start the program or run every test.
 
 # The folder a configure preset builds in, as its binaryDir in the presets file names it
-# ($(call preset_dir,<preset>[,<presets file>])); every folder the file names, one a line
+# ($(call preset_dir,<preset>[,<presets file>])); every folder the file names
 # ($(call preset_dirs,<presets file>)). Read by CMake itself, which `make deps` installs: each
 # is expanded where a recipe uses it, after its prerequisites ran.
 preset_dirs = $(shell cmake -D PRESETS=$(1) -P cmake/preset-dirs.cmake)
