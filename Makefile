@@ -1,18 +1,22 @@
 # A thin front over CMake: `make run` and `make test` set up a fresh Debian 12
 # machine, configure, build, and start the program or run every test.
 
-# The build variant: a configure preset of CMakePresets.json (default, debug,
-# asan); its folder is the preset's binaryDir.
+# The folder a configure preset builds in, as its binaryDir in the presets file names it
+# ($(call preset_dir,<preset>[,<presets file>])); every folder the file names
+# ($(call preset_dirs,<presets file>)). Read by CMake itself, which `make deps` installs: each
+# is expanded where a recipe uses it, after its prerequisites ran.
+preset_dirs = $(shell cmake -D PRESETS=$(1) -P cmake/preset-dirs.cmake)
+preset_dir = $(or $(shell cmake -D PRESETS=$(or $(2),CMakePresets.json) -D PRESET=$(1) -P cmake/preset-dirs.cmake),\
+  $(error no folder for the configure preset $(1) (make deps installs CMake, which reads it)))
+
+# The build variant: a configure preset of CMakePresets.json (default, debug, asan).
 PRESET ?= default
-BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
-# The test suite again under ASan and UBSan, and the model's fuzz target (its own clang project).
-ASAN_DIR := build-asan
-FUZZ_DIR := build-fuzz
+BUILD_DIR = $(call preset_dir,$(PRESET))
 # The browser page (make web).
-WEB_DIR := build-web
+WEB_DIR = $(call preset_dir,web)
 # The Windows program, cross-built against a static Qt that is built once per
 # machine from the source archives in QT_SOURCES and kept in WINDOWS_QT_CACHE.
-WINDOWS_DIR := build-windows
+WINDOWS_DIR = $(call preset_dir,windows)
 QT_SOURCES ?= $(CURDIR)/../shared/third-party
 WINDOWS_QT_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/brolvent
 
@@ -36,11 +40,18 @@ WEB_PACKAGES := cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++
   libclang-rt-19-dev-wasm32 nodejs binaryen fonttools python3-brotli fonts-liberation2 librsvg2-bin
 # The port make run-web serves the page on (127.0.0.1 only).
 WEB_PORT ?= 8000
+# What the Debian package is made with besides: dpkg-shlibdeps, which finds its dependencies.
+PACKAGE_PACKAGES := dpkg-dev
+# A private X display, for the tests and the reports that start a real program on one.
+DISPLAY_PACKAGES := xvfb
 # What the tests need besides, one group a line.
 TEST_PACKAGES :=
-# The Windows program, and its tests under Wine; the real window's test on a
-# private X display, with key presses, screenshots and reading them (tests/wine/).
-TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr
+# The tests on a private X display, with key presses, window look-ups and screenshots: the
+# Windows program's under Wine, the held key, the AT-SPI test, the page beside the Linux window
+# and in WebKit (tests/lib/).
+TEST_PACKAGES += $(DISPLAY_PACKAGES) xdotool x11-utils imagemagick
+# The Windows program, and its tests under Wine, reading the screenshots (tests/wine/).
+TEST_PACKAGES += $(WINDOWS_PACKAGES) wine wine64 tesseract-ocr
 # The layout data those scripts read: each control's place and text (tests/lib/).
 TEST_PACKAGES += jq
 # The signing test's throwaway certificate (packaging/windows/check-signing.sh).
@@ -56,25 +67,27 @@ TEST_PACKAGES += clang-14 libclang-rt-14-dev
 TEST_PACKAGES += $(WEB_PACKAGES)
 # The desktop entry and AppStream validators, and the Windows resource compiler (packaging/).
 TEST_PACKAGES += desktop-file-utils appstream binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
-# The accessibility test: its own X display, session and AT-SPI buses, and the AT-SPI client (tests/atspi/).
-TEST_PACKAGES += xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-# The browser page's tests: headless Chromium driven through Selenium, and the page beside
-# the Linux window; npm, which installs the pinned accessibility checker, comes with
-# WEB_PACKAGES' nodejs (tests/web/).
-TEST_PACKAGES += chromium chromium-driver python3-selenium xvfb xdotool x11-utils imagemagick
+# The accessibility test: its own session and AT-SPI buses, and the AT-SPI client (tests/atspi/).
+TEST_PACKAGES += dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+# The browser page's tests: headless Chromium driven through Selenium; npm, which installs the
+# pinned accessibility checker, comes with WEB_PACKAGES' nodejs (tests/web/).
+TEST_PACKAGES += chromium chromium-driver python3-selenium
 # The page in the other engines: Firefox ESR (headless, driven over WebDriver BiDi by puppeteer-core,
 # which npm installs from tests/web/package-lock.json) and WebKitGTK's MiniBrowser with its
-# WebDriver, on a private X display (tests/web/).
-TEST_PACKAGES += firefox-esr webkit2gtk-driver xvfb
+# WebDriver (tests/web/).
+TEST_PACKAGES += firefox-esr webkit2gtk-driver
+# The C++ sources' format check (cpp_format, tests/CMakeLists.txt): Debian 12's clang-format 14.
+TEST_PACKAGES += clang-format
 # What bench/startup needs: its own X server, map and key events, key presses.
-BENCH_PACKAGES := xvfb x11-utils xinput xdotool perl
+BENCH_PACKAGES := $(DISPLAY_PACKAGES) x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that
 # sees each drawing into a window (Perl's X11 protocol and its DAMAGE extension).
-BENCH_WINDOWS_PACKAGES := wine wine64 xvfb perl libx11-protocol-perl libx11-protocol-other-perl
+BENCH_WINDOWS_PACKAGES := wine wine64 $(DISPLAY_PACKAGES) perl libx11-protocol-perl libx11-protocol-other-perl
 # What bench/web-startup needs: headless Chromium through Selenium, and Brotli to weigh the files;
 # Firefox ESR (driven by puppeteer-core, which npm installs from tests/web/package-lock.json) and
 # WebKitGTK's MiniBrowser with its WebDriver on a private X display, timed as well.
-BENCH_WEB_PACKAGES := chromium chromium-driver python3-selenium python3-brotli firefox-esr webkit2gtk-driver xvfb
+BENCH_WEB_PACKAGES := chromium chromium-driver python3-selenium python3-brotli firefox-esr webkit2gtk-driver \
+  $(DISPLAY_PACKAGES)
 
 .PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test test-web test-fuzz quick-test fuzz bench-model bench-window package bench bench-windows bench-web clean
 
@@ -86,16 +99,15 @@ deps:
 test-deps: deps
 	@scripts/ensure-packages $(BUILD_PACKAGES) $(TEST_PACKAGES)
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake --preset $(PRESET)
-
-configure: deps $(BUILD_DIR)/CMakeCache.txt
+# Configured once; later builds reconfigure as CMake needs.
+configure: deps
+	[ -f "$(BUILD_DIR)/CMakeCache.txt" ] || cmake --preset $(PRESET)
 
 build: configure
 	cmake --build --preset $(PRESET)
 
 run: build
-	./$(BUILD_DIR)/brolvent
+	$(BUILD_DIR)/brolvent
 
 windows-deps: deps
 	@scripts/ensure-packages $(BUILD_PACKAGES) $(WINDOWS_PACKAGES)
@@ -104,7 +116,7 @@ windows-deps: deps
 # Configured each time; afresh unless the last configure succeeded with the same
 # Qt, so that nothing found in another Qt (an older key) stays in the cache.
 # Its tests under Wine compare with the Linux program of $(BUILD_DIR) and read the
-# layout data it writes (make build first: make test does).
+# layout data it writes (make build first: make test does): BROLVENT_NATIVE_BUILD.
 windows: windows-deps
 	@qt=$$(scripts/windows-qt "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)") && \
 	  fresh=--fresh && \
@@ -112,8 +124,7 @@ windows: windows-deps
 	  cmake --preset windows $$fresh -DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" \
 	    -DBROLVENT_SIGN_PKCS12="$(abspath $(BROLVENT_SIGN_PKCS12))" \
 	    -DBROLVENT_SIGN_PASSWORD_FILE="$(abspath $(BROLVENT_SIGN_PASSWORD_FILE))" \
-	    -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" \
-	    -DBROLVENT_LAYOUT_DATA="$(abspath $(BUILD_DIR))/tests/layout.json" && \
+	    -DBROLVENT_NATIVE_BUILD="$(BUILD_DIR)" && \
 	  printf '%s\n' "$$qt" >$(WINDOWS_DIR)/qt-prefix
 	cmake --build --preset windows
 
@@ -149,9 +160,7 @@ test: test-deps
 # The browser edition's workflow. Its differential run and its screenshot beside the
 # Linux window use the driver, the program and the layout data of the plain run in $(BUILD_DIR).
 test-web:
-	cmake --preset web -DBROLVENT_NATIVE_DRIVER="$(abspath $(BUILD_DIR))/tests/differential/calculator_driver" \
-	  -DBROLVENT_LINUX_PROGRAM="$(abspath $(BUILD_DIR))/brolvent" \
-	  -DBROLVENT_LAYOUT_DATA="$(abspath $(BUILD_DIR))/tests/layout.json" >/dev/null
+	cmake --preset web -DBROLVENT_NATIVE_BUILD="$(BUILD_DIR)" >/dev/null
 	cmake --workflow --preset web
 
 test-fuzz:
@@ -161,22 +170,23 @@ test-fuzz:
 quick-test: build
 	ctest --preset quick-$(PRESET)
 
-# A longer fuzz run (5 minutes, random seed); its corpus is kept in $(FUZZ_DIR).
+# A longer fuzz run (5 minutes, random seed); its corpus is kept in the fuzz preset's folder.
 fuzz: test-deps
 	cd fuzz && cmake --preset fuzz && cmake --build --preset fuzz && ctest --preset fuzz-long
 
 # Heap use of the range computation over 100,000 presses (a report, not a test).
 bench-model: configure
 	cmake --build --preset $(PRESET) --target model_longrun
-	./$(BUILD_DIR)/bench/model_longrun
+	$(BUILD_DIR)/bench/model_longrun
 
 # Heap use of the calculator window over 10,000 ticks and 2 x 100,000 presses (a report, not a test).
 bench-window: configure
 	cmake --build --preset $(PRESET) --target window_longrun
-	./$(BUILD_DIR)/bench/window_longrun
+	$(BUILD_DIR)/bench/window_longrun
 
 # The Debian package, $(BUILD_DIR)/brolvent_<version>_<arch>.deb (packaging/CMakeLists.txt).
 package: build
+	@scripts/ensure-packages $(PACKAGE_PACKAGES)
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # Start-up time and memory against a bare Qt window, on its own Xvfb display (a report, not a test).
@@ -199,5 +209,6 @@ bench-web: web
 	@scripts/ensure-packages $(BENCH_WEB_PACKAGES)
 	bench/web-startup $(WEB_DIR)/site
 
+# Every preset's folder, the fuzz project's too.
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) $(WEB_DIR)
+	rm -rf $(call preset_dirs,CMakePresets.json) $(call preset_dirs,fuzz/CMakePresets.json)

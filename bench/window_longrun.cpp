@@ -22,6 +22,7 @@
 #include "design/timings.h"
 #include "model/tables.h"
 #include "ui/frm_main.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -92,29 +94,33 @@ void print_header()
         "RSS growth", "seconds");
 }
 
-// Counts the ticks by the tag Image1 is given at each one, and checks their order.
-class TickCounter : public QObject {
+// Counts the ticks of Timer1 by the picture Image1 shows after each, and checks their order.
+// Connected after the window's own tick handler, it runs after it.
+class TickCounter {
 public:
-    explicit TickCounter(QObject* image) { image->installEventFilter(this); }
+    TickCounter(const QWidget* window, QTimer* timer, const Picture* image) : m_image(image)
+    {
+        for (std::size_t k = 0; k < m_turn.size(); ++k)
+            m_turn[k] = window->findChild<Picture*>(QStringLiteral("imgAD(%1)").arg(k))->picture();
+        QObject::connect(timer, &QTimer::timeout, timer, [this] { count(); });
+    }
     int ticks = 0;
     int out_of_turn = 0;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+private:
+    void count()
     {
-        if (event->type() == QEvent::DynamicPropertyChange
-            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "tag") {
-            const int shown = watched->property("tag").toInt();
-            if (ticks > 0 && shown != (m_last + 1) % 3)
-                ++out_of_turn;
-            m_last = shown;
-            ++ticks;
-        }
-        return false;
+        const auto shown = std::find(m_turn.begin(), m_turn.end(), m_image->picture()) - m_turn.begin();
+        if (ticks > 0 && shown != (m_last + 1) % std::ssize(m_turn))
+            ++out_of_turn;
+        m_last = shown;
+        ++ticks;
     }
 
-private:
-    int m_last = 0;
+    const Picture* m_image;
+    // The pictures that take turns, 0..2.
+    std::array<const QSvgRenderer*, 3> m_turn{};
+    std::ptrdiff_t m_last = 0;
 };
 
 // Runs the panel's own timer at full speed until `count` more ticks were shown.
@@ -257,12 +263,12 @@ int main(int argc, char** argv)
         return 2;
     }
     auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
-    QObject* image = window->findChild<QWidget*>(QStringLiteral("Image1"));
+    const auto* image = window->findChild<Picture*>(QStringLiteral("Image1"));
     if (timer == nullptr || image == nullptr) {
         std::fprintf(stderr, "no Timer1 or Image1 in the window\n");
         return 2;
     }
-    TickCounter counter(image);
+    TickCounter counter(window, timer, image);
     Presser presser(window);
 
     // Warm-up: every picture shown and drawn, every kind of press made.
@@ -315,7 +321,7 @@ int main(int argc, char** argv)
         press_count);
     const long long alone_growth = press_run(false);
 
-    // The counter's filter goes with the window; the counter itself lives on.
+    // The counter's connection goes with the window's timer; the counter itself lives on.
     delete window;
     const bool grew = tick_end.heap - tick_base.heap > tight_bound || alone_growth > tight_bound
         || mix_growth > mix_bound || counter.out_of_turn != 0;

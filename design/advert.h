@@ -40,11 +40,11 @@ public:
     AdRotation();
     void tick();
     const AdPlace& place() const { return m_place; }
-    // The index of the picture on show as text, empty before the first tick.
-    const std::string& tag() const { return m_tag; }
 
 private:
     AdPlace m_place;
+    // The index of the picture on show as text, empty before the first tick: the next
+    // tick's picture follows from it.
     std::string m_tag;
 };
 

@@ -79,8 +79,9 @@ inline constexpr std::array page_texts = {
     ControlText{.name = "lensTypes", .accessible = "Lens type"},
 };
 
-// The text of the control `name` in `table`; a name the table lacks is a fault of the
-// program (the views check their controls against the table at start).
+// The text of the control `name` in `table`, or nullptr where the table has none (a frame or
+// a picture may have none). A view stops where a control it builds needs a text the table
+// lacks: the windows as they open, the page's generator at build time.
 const ControlText* find_text(std::span<const ControlText> table, std::string_view name);
 
 // The range buttons' description while they show no result.

@@ -1,4 +1,4 @@
-// The shift table and the look-ups over the lens tables.
+// The shift table and its look-up.
 #include "model/tables.h"
 
 namespace brolvent {
@@ -39,15 +39,6 @@ constexpr std::array shift_rows = {
 };
 
 } // namespace
-
-const LensType* find_lens_type(std::string_view code)
-{
-    for (const LensType& type : lens_types()) {
-        if (!type.code.empty() && type.code == code)
-            return &type;
-    }
-    return nullptr;
-}
 
 std::string_view shift_table(std::string_view code, std::int32_t add_key)
 {

@@ -50,18 +50,11 @@ inline constexpr std::array<LensType, 2> lens_type_table = {
         -10.0F, 10.0F, 12, 24},
 };
 
-// The start-up routine's first step. The tables are constant data, so there is nothing
-// left to fill: it stays as the one place a start-up would prepare them.
-inline void init_tables() {}
-
 // The two lens types, first ("T") then second ("H").
 constexpr const std::array<LensType, 2>& lens_types()
 {
     return lens_type_table;
 }
-
-// The settings of the lens type with `code`, or nullptr for any other code.
-const LensType* find_lens_type(std::string_view code);
 
 // The shift row text for (code, add_key), or the empty text when the pair has no row.
 std::string_view shift_table(std::string_view code, std::int32_t add_key);

@@ -94,21 +94,6 @@ inline QString enabled_ranges(const QWidget* window)
     return enabled;
 }
 
-// Each range button's state as a user and the press handler meet it: enabled or not, and
-// its tag (the shift field it stands for), one line per button so that a difference names it.
-inline QStringList range_states(const QWidget* window)
-{
-    QStringList states;
-    for (int i = 0; i < range_count; ++i) {
-        const QPushButton* button = range_button(window, i);
-        states << QStringLiteral("Command1(%1) %2, tag \"%3\"")
-                      .arg(i)
-                      .arg(button->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
-                          button->property("tag").toString());
-    }
-    return states;
-}
-
 // The three results as shown: shift, right eye reading, left eye reading.
 inline QStringList result_texts(const QWidget* window)
 {

@@ -105,12 +105,13 @@ Picture* TestAdvert::stored(int k) const
 // One tick of the panel's own timer, without waiting its five seconds.
 void TestAdvert::tick()
 {
-    auto* image = child(m_window, "Image1");
-    const QString before = image->property("tag").toString();
+    auto* image = child<Picture>(m_window, "Image1");
+    const QSvgRenderer* before = image->picture();
     run_out(child<QTimer>(m_window, "Timer1"));
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(image->property("tag").toString() != before);
+    // No picture follows itself.
+    QVERIFY(image->picture() != before);
 }
 
 void TestAdvert::shows_the_logo_until_the_first_tick()
@@ -123,7 +124,6 @@ void TestAdvert::shows_the_logo_until_the_first_tick()
     auto* image = child<Picture>(m_window, "Image1");
     QCOMPARE(image->picture(), stored(3)->picture());
     QCOMPARE(image->size(), QSize(160, 114));
-    QVERIFY(image->property("tag").toString().isEmpty());
     QCOMPARE(image->cursor().shape(), Qt::PointingHandCursor);
     // Beyond the window's right edge: stored, never seen.
     for (int k = 0; k < 4; ++k)
@@ -150,7 +150,6 @@ void TestAdvert::ticks_rotate_and_centre_the_pictures()
     for (const Expected& step : expected) {
         tick();
         QCOMPARE(image->picture(), stored(step.picture)->picture());
-        QCOMPARE(image->property("tag").toString(), QString::number(step.picture));
         QCOMPARE(image->pos(), step.at);
         QCOMPARE(image->size(), step.size);
         // The panel's client area clips what it shows.

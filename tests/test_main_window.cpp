@@ -8,6 +8,8 @@
 #include "design/texts.h"
 #include "ui/widgets.h"
 
+#include <brolvent/version.h>
+
 #include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
@@ -187,8 +189,12 @@ void TestMainWindow::opens_with_prompt_and_focus_on_exit()
 void TestMainWindow::caption_and_footer_name_the_maker()
 {
     const QString caption = m_window->windowTitle();
-    QVERIFY2(
-        caption.startsWith(QStringLiteral("Brolvent  V2.0 Build  20 Mar 2017   By ")), qPrintable(caption));
+    // The version and its date as the build sets them (brolvent/version.h).
+    const QString start = QStringLiteral("Brolvent  V%1.%2 Build  %3   By ")
+                              .arg(version::major)
+                              .arg(version::minor)
+                              .arg(QString::fromUtf8(version::build_date));
+    QVERIFY2(caption.startsWith(start), qPrintable(caption));
     QVERIFY(caption.contains(QStringLiteral("Quillmark")));
     // Each footer line carries its own text: a swapped or empty one fails here.
     QCOMPARE(child<QLabel>(m_window, "Label4(1)")->text(), QString::fromStdString(texts::phone_line()));
@@ -299,21 +305,17 @@ void TestMainWindow::range_buttons_follow_the_picked_add()
 
     choose_lens_type(m_window, selector_of(lens_type), add);
     QCOMPARE(enabled_ranges(m_window), enabled);
-    // Each button's tag is its field of the row, as written; there is no row before an ADD.
+    // There is no row before an ADD.
     const std::vector<std::string> row = m_window->shift_row();
     QCOMPARE(row.size(), add.isEmpty() ? std::size_t{0} : std::size_t{6});
-    for (std::size_t i = 0; i < row.size(); ++i)
-        QCOMPARE(range_button(m_window, static_cast<int>(i))->property("tag").toString(),
-            QString::fromStdString(row[i]));
 
     // Picking a sphere reloads the same row: the buttons stay as they are.
-    const QStringList states = range_states(m_window);
     pick(child<QComboBox>(m_window, "cboRSph"), QStringLiteral("-3.00"));
     QCOMPARE(m_window->shift_row(), row);
-    QCOMPARE(range_states(m_window), states);
+    QCOMPARE(enabled_ranges(m_window), enabled);
     pick(child<QComboBox>(m_window, "cboLSph"), QStringLiteral("2.25"));
     QCOMPARE(m_window->shift_row(), row);
-    QCOMPARE(range_states(m_window), states);
+    QCOMPARE(enabled_ranges(m_window), enabled);
 }
 
 void TestMainWindow::typing_an_add_reevaluates_at_each_keystroke()
@@ -337,23 +339,23 @@ void TestMainWindow::typing_an_add_reevaluates_at_each_keystroke()
         QCOMPARE(m_window->shift_row().size(), step.fields);
     }
     // No completion rewrote the text, and Enter adds no item.
-    const QStringList states = range_states(m_window);
+    const QString enabled = enabled_ranges(m_window);
     QTest::keyClick(add->lineEdit(), Qt::Key_Return);
     QCOMPARE(add->count(), 9);
     QCOMPARE(add->currentText(), QStringLiteral("3.25"));
-    QCOMPARE(range_states(m_window), states);
+    QCOMPARE(enabled_ranges(m_window), enabled);
 }
 
 void TestMainWindow::typed_add_without_row_keeps_buttons()
 {
     choose_lens_type(m_window, "lblHO", QStringLiteral("1.00"));
     auto* add = child<QComboBox>(m_window, "cboAdd");
-    const QStringList states = range_states(m_window);
+    const QString enabled = enabled_ranges(m_window);
     type_into(add, QStringLiteral("0.60"));
     QVERIFY(m_window->shift_row().empty());
-    // Every button of 1.00 stays as it was, tag included; a press shows the readings, but no
+    // Every button of 1.00 stays as it was; a press shows the readings, but no
     // shift exists for 0.60.
-    QCOMPARE(range_states(m_window), states);
+    QCOMPARE(enabled_ranges(m_window), enabled);
     QVERIFY(range_button(m_window, 1)->isEnabled());
     press_range(m_window, 1);
     QCOMPARE(child<QLabel>(m_window, "lblShift")->text(), QString());
@@ -404,7 +406,7 @@ void TestMainWindow::switching_type_keeps_results_and_buttons()
     choose_lens_type(m_window, "lblHO", QStringLiteral("1.00"));
     press_range(m_window, 2);
     const std::vector<std::string> row = m_window->shift_row();
-    const QStringList states = range_states(m_window);
+    const QString enabled = enabled_ranges(m_window);
 
     choose_lens_type(m_window, "lblTOffice");
     QCOMPARE(QString::fromUtf8(m_window->lens_type()), QStringLiteral("T"));
@@ -412,7 +414,7 @@ void TestMainWindow::switching_type_keeps_results_and_buttons()
     QCOMPARE(result_texts(m_window), (QStringList{"-0.50", "+1.00", "+1.00"}));
     QVERIFY(child(m_window, "Command1(2)")->isEnabled());
     QVERIFY(!child(m_window, "Command1(3)")->isEnabled());
-    QCOMPARE(range_states(m_window), states);
+    QCOMPARE(enabled_ranges(m_window), enabled);
     QVERIFY(child<QComboBox>(m_window, "cboAdd")->currentText().isEmpty());
 
     // A press before the next ADD uses the kept row with the ADD list's current (empty) text.
@@ -470,7 +472,7 @@ void TestMainWindow::clear_empties_only_the_results()
     press_range(m_window, 3);
     QCOMPARE(result_texts(m_window), (QStringList{"-1.25", "+0.50", "+3.50"}));
     const std::vector<std::string> row = m_window->shift_row();
-    const QStringList states = range_states(m_window);
+    const QString enabled = enabled_ranges(m_window);
     const auto list_texts = [this] {
         QStringList texts;
         for (const char* name : {"cboAdd", "cboRSph", "cboLSph"})
@@ -484,7 +486,7 @@ void TestMainWindow::clear_empties_only_the_results()
     // The lists, the row and the buttons are as they were.
     QCOMPARE(list_texts(), (QStringList{"2.00", "-1.50", "1.5 D"}));
     QCOMPARE(m_window->shift_row(), row);
-    QCOMPARE(range_states(m_window), states);
+    QCOMPARE(enabled_ranges(m_window), enabled);
 
     // Alt+C, the access key, does the same.
     press_range(m_window, 3);

@@ -5,6 +5,8 @@
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 
+#include <brolvent/version.h>
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -151,7 +153,12 @@ void TestSplash::cleanup()
 void TestSplash::shows_version_and_company_centred()
 {
     QCOMPARE(m_splash->size(), QSize(500, 280));
-    QCOMPARE(child<QLabel>(m_splash, "lblVersion")->text(), QStringLiteral("Version 2.0 Build  20 Mar 2017"));
+    // The version and its date as the build sets them (brolvent/version.h).
+    QCOMPARE(child<QLabel>(m_splash, "lblVersion")->text(),
+        QStringLiteral("Version %1.%2 Build  %3")
+            .arg(version::major)
+            .arg(version::minor)
+            .arg(QString::fromUtf8(version::build_date)));
     QCOMPARE(child<QLabel>(m_splash, "lblCompany")->text(), QStringLiteral("Quillmark Optical Ltd"));
     QCOMPARE(child<QLabel>(m_splash, "lblWarning")->text(), QStringLiteral("Click to start"));
     QVERIFY(m_splash->windowFlags() & Qt::FramelessWindowHint);

@@ -266,7 +266,6 @@ struct Expected {
     std::string lens;
     std::vector<std::string> row;
     std::array<bool, range_count> enabled{};
-    std::array<QString, range_count> tag{};
     std::array<QString, 3> text; // list texts
     QStringList add_items;
     QStringList sphere_items;
@@ -282,7 +281,6 @@ struct Expected {
         for (std::size_t i = 0; i < row.size() && i < enabled.size(); ++i) {
             const std::optional<double> field = value_of(leading_number(QString::fromStdString(row[i])));
             enabled[i] = field && *field > 0;
-            tag[i] = QString::fromStdString(row[i]);
         }
     }
 
@@ -637,10 +635,6 @@ QString TestStress::mismatches() const
         const QPushButton* button = m_ranges[i];
         expect(button->isEnabled() == m_expected.enabled[i],
             QStringLiteral("Command1(%1) %2").arg(i).arg(button->isEnabled() ? "enabled" : "disabled"));
-        expect(button->property("tag").toString() == m_expected.tag[i],
-            QStringLiteral("Command1(%1) tag %2, expected %3")
-                .arg(i)
-                .arg(shown(button->property("tag").toString()), shown(m_expected.tag[i])));
         expect(button->isVisible() == m_expected.shown, QStringLiteral("Command1(%1) visibility").arg(i));
     }
     for (std::size_t id = 0; id < m_lists.size(); ++id) {

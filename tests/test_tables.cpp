@@ -20,13 +20,11 @@ private Q_SLOTS:
 
 void TestTables::lens_types_carry_their_settings()
 {
-    const LensType* t = find_lens_type("T");
-    const LensType* h = find_lens_type("H");
-    QVERIFY(t != nullptr);
-    QVERIFY(h != nullptr);
-    QCOMPARE(&lens_types()[0], t);
-    QCOMPARE(&lens_types()[1], h);
-
+    // In selector order, as every view takes them.
+    const LensType* t = &lens_types()[0];
+    const LensType* h = &lens_types()[1];
+    QCOMPARE(t->code, std::string_view("T"));
+    QCOMPARE(h->code, std::string_view("H"));
     QCOMPARE(t->caption, std::string("Tarnwick Office"));
     QCOMPARE(t->selector, std::string("lblTOffice"));
     QCOMPARE(t->banner, std::string("imgt"));
@@ -46,10 +44,6 @@ void TestTables::lens_types_carry_their_settings()
     QVERIFY(t->box == colour_t_box);
     QVERIFY(h->selected_label == colour_h_label);
     QVERIFY(h->box == colour_h_box);
-
-    QCOMPARE(find_lens_type(""), nullptr);
-    QCOMPARE(find_lens_type("t"), nullptr);
-    QCOMPARE(find_lens_type("TH"), nullptr);
 }
 
 void TestTables::colours_are_set()

@@ -560,13 +560,8 @@ void FrmMain::show_lists()
 
 void FrmMain::show_ranges()
 {
-    for (std::size_t i = 0; i < m_ranges.size(); ++i) {
-        const RangeButtonState& state = m_calc->ranges()[i];
-        m_ranges[i]->setEnabled(state.enabled);
-        const QString tag = QString::fromStdString(state.tag);
-        if (m_ranges[i]->property("tag").toString() != tag)
-            m_ranges[i]->setProperty("tag", tag);
-    }
+    for (std::size_t i = 0; i < m_ranges.size(); ++i)
+        m_ranges[i]->setEnabled(m_calc->ranges()[i].enabled);
 }
 
 void FrmMain::show_results()
@@ -646,7 +641,6 @@ void FrmMain::show_advert()
     m_ad_image->set_picture(m_ad_pictures[static_cast<std::size_t>(place.picture)]->picture());
     // The picture sizes itself to its artwork, which is the size the table gives it.
     m_ad_image->move(place.left, place.top);
-    m_ad_image->setProperty("tag", qtext(m_advert.tag()));
 }
 
 void FrmMain::open_software_page()

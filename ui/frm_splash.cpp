@@ -4,7 +4,6 @@
 #include "artwork.h"
 #include "design/texts.h"
 #include "design/timings.h"
-#include "model/tables.h"
 #include "ui/frm_main.h"
 #include "ui/widgets.h"
 
@@ -151,7 +150,6 @@ void FrmSplash::dismiss_splash()
 
 void Main()
 {
-    init_tables();
     auto* splash = new FrmSplash;
     splash->show();
 }

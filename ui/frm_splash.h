@@ -38,7 +38,7 @@ private:
     std::unique_ptr<QSvgRenderer> m_logo;
 };
 
-// The start-up routine: builds the tables, then shows the splash.
+// The start-up routine: shows the splash, which opens the calculator.
 void Main();
 
 } // namespace brolvent

@@ -3,7 +3,10 @@
 // first key press, an empty window of the calculator's size in its place.
 // Nothing else: no artwork, no fonts set, no tables. Built with
 // BROLVENT_FLOOR_TEXT (brolvent_floor_text), the first window holds one label
-// sized to its text, so the font system starts before the window shows.
+// sized to its text, so the font system starts before the window shows: the
+// splash's version line, from the version header alone.
+#include <brolvent/version.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,7 +61,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     auto* window = new FloorWindow(500, 280, true);
 #ifdef BROLVENT_FLOOR_TEXT
-    (new QLabel(QStringLiteral("Version 2.0 Build  20 Mar 2017"), window))->adjustSize();
+    const QString version = QStringLiteral("Version %1.%2 Build  %3")
+                                .arg(brolvent::version::major)
+                                .arg(brolvent::version::minor)
+                                .arg(QString::fromUtf8(brolvent::version::build_date));
+    (new QLabel(version, window))->adjustSize();
 #endif
     window->show();
     window->activateWindow();

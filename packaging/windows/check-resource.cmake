@@ -1,7 +1,7 @@
 # Compiles the configured Windows resource script with the MinGW resource
 # compiler, decompiles the result and checks the icon and the version
 # information in it.
-# cmake -D RC=... -D OUT=... -D COMPANY=... -D VERSION=2.0 -P check-resource.cmake
+# cmake -D RC=... -D OUT=... -D COMPANY=... -D VERSION=2.0 -D YEAR=2017 -P check-resource.cmake
 find_program(WINDRES NAMES x86_64-w64-mingw32-windres)
 if(NOT WINDRES)
   message(FATAL_ERROR "x86_64-w64-mingw32-windres not found (Debian: binutils-mingw-w64-x86-64)")
@@ -19,7 +19,8 @@ if(NOT result EQUAL 0)
 endif()
 
 string(REPLACE "." ", " version_commas "${VERSION}")
-# The icon group with its four sizes, the manifest, the numeric and the text versions.
+# The icon group with its four sizes, the manifest, the numeric and the text versions, and
+# the copyright (its sign as windres writes it back).
 set(expected
   "\"IDI_ICON1\" 14 /* RT_GROUP_ICON */"
   "0, 1, 4,"
@@ -30,7 +31,8 @@ set(expected
   "VALUE \"CompanyName\", \"${COMPANY}\""
   "VALUE \"FileVersion\", \"${VERSION}\""
   "VALUE \"ProductVersion\", \"${VERSION}\""
-  "VALUE \"ProductName\", \"Brolvent\"")
+  "VALUE \"ProductName\", \"Brolvent\""
+  "VALUE \"LegalCopyright\", L\"Copyright \\251 ${YEAR} ${COMPANY}\"")
 foreach(text IN LISTS expected)
   string(FIND "${decompiled}" "${text}" at)
   if(at EQUAL -1)

@@ -198,7 +198,9 @@ class Splash(PageTest):
 
     def test_shows_version_and_company(self):
         self.page.load()
-        self.assertEqual(self.page.visible_text('lblVersion'), 'Version 2.0 Build  20 Mar 2017')
+        # The version and its date as the build sets them.
+        version = f"Version {setting('BROLVENT_VERSION')} Build  {setting('BROLVENT_BUILD_DATE')}"
+        self.assertEqual(self.page.visible_text('lblVersion'), version)
         self.assertEqual(self.page.text('lblCompany'), 'Quillmark Optical Ltd')
         self.assertEqual(self.page.text('lblWarning'), 'Click to start')
 
