@@ -76,8 +76,9 @@ const orderMessage = $('orderMessage');
 const slipView = $('slip');
 // What shows with the calculator, as on the desktop (its frame, box1, shows from the start).
 const calculatorControls = [...main.querySelectorAll('[data-calculator]')];
-// The timings, as the page was written with them.
+// The timings, and the kinds of key that close the splash (design/keys.h), as the page was written with them.
 const splashMs = Number(splash.dataset.timeoutMs);
+const closingKeys = new Set(splash.dataset.closingKeys.split(' '));
 const adIntervalMs = Number(adPanel.dataset.intervalMs);
 
 const encoder = new TextEncoder();
@@ -386,24 +387,46 @@ function splashKey(event) {
   if (splash.hidden) return false;
   // Tab keeps the focus on the splash, the window's only control, as on the desktop.
   if (event.key === 'Tab') event.preventDefault();
-  // A repeat is a key held from before the splash showed (Alt+X held on Exit).
-  if (!event.repeat && isCharacterKey(event)) {
+  // A repeat is a key held from before the splash showed (held on Exit, which brought it back).
+  if (!event.repeat && closingKeys.has(keyKind(event))) {
     event.preventDefault();
-    dismissSplash(true);
+    dismissSplash();
   }
   return true;
 }
 
-function isCharacterKey(event) {
-  // A key that produces a character (Enter, Escape and Backspace included); arrows, function
-  // keys and modifiers alone do not. The browser's own Ctrl and Command keys stay the browser's.
-  if (event.ctrlKey || event.metaKey) return false;
-  return event.key.length === 1 || ['Enter', 'Escape', 'Backspace', 'Delete'].includes(event.key);
+// The modifiers and lock keys, and the other keys a kind of design/keys.h names, by their names.
+const modifierKeys = new Set([
+  ...['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock'],
+  ...['CapsLock', 'NumLock', 'ScrollLock', 'SymbolLock'],
+]);
+const namedKinds = new Map([
+  ['Enter', 'enter'],
+  ['Escape', 'escape'],
+  ['Backspace', 'backspace'],
+  ['Delete', 'delete'],
+  ['Tab', 'tab'],
+  ...['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown'].map(key => [
+    key,
+    'navigation',
+  ]),
+]);
+
+// The kind of key pressed, named as design/keys.h names its kinds, tried in that order.
+function keyKind(event) {
+  const { key } = event;
+  if (modifierKeys.has(key)) return 'modifier';
+  // Browsers on Windows report AltGr with Ctrl and Alt: what it types is a character.
+  if ((event.ctrlKey || event.altKey || event.metaKey) && !event.getModifierState('AltGraph')) return 'combination';
+  if (namedKinds.has(key)) return namedKinds.get(key);
+  if (/^F\d+$/.test(key)) return 'function';
+  // One printable character; the other keys are named ("Insert", "Dead", "Unidentified").
+  return [...key].length === 1 && !/\p{Cc}/u.test(key) ? 'character' : 'other';
 }
 
-// The calculator takes keys only from the first fresh press after it opens: the key that
-// dismissed the splash may still be held, and its repeats would press Exit. True when the
-// key is held back.
+// The calculator takes keys only from the first fresh press after it opens: a key pressed on the
+// splash (the one that closed it, or one held past its time) may still be held, and its repeats
+// would press Exit. True when the key is held back.
 function heldKey(event) {
   if (keysLive) return false;
   if (event.repeat) {
@@ -520,13 +543,13 @@ function showSplash() {
   orderActions.hidden = true;
   splash.focus();
   clearTimeout(splashTimer);
-  splashTimer = setTimeout(() => dismissSplash(false), splashMs);
+  splashTimer = setTimeout(dismissSplash, splashMs);
 }
 
 // The splash stays until the calculator is ready to show, and for good when it cannot start.
 let leaving = false;
 
-async function dismissSplash(byKey) {
+async function dismissSplash() {
   if (splash.hidden || leaving) return;
   leaving = true;
   clearTimeout(splashTimer);
@@ -537,7 +560,8 @@ async function dismissSplash(byKey) {
   }
   leaving = false;
   splash.hidden = true;
-  keysLive = !byKey;
+  // However the splash went, a key held on it may still be down (Enter held past its time).
+  keysLive = false;
   render();
   main.hidden = false;
   orderActions.hidden = false;
@@ -561,7 +585,7 @@ function restart() {
 // take their own clicks, and the margin around the frame is not the frame.
 splash.addEventListener('click', event => {
   const target = event.target.closest('[data-name]');
-  if (target && target.hasAttribute('data-starts')) dismissSplash(false);
+  if (target && target.hasAttribute('data-starts')) dismissSplash();
 });
 
 function cannotStart() {

@@ -3,13 +3,14 @@ the page, by mouse and by keyboard, against the numbers the desktop program's te
 
 Run a group as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site BROLVENT_LAYOUT=../../build-web/web/layout.json \\
-    BROLVENT_CASES=../cases/typical-use.json \\
+    BROLVENT_CASES=../cases/typical-use.json BROLVENT_SPLASH_KEYS=../cases/splash-keys.json \\
     BROLVENT_AXE=<node_modules>/axe-core/axe.min.js /usr/bin/python3 -m unittest -v test_page.Splash
 """
 import itertools
 import json
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, probe, setting, wait_for
@@ -71,6 +72,40 @@ def shared_cases(kind):
     """The case file's list `kind`: 'typical_use' or 'range_buttons'."""
     with open(setting('BROLVENT_CASES'), encoding='utf-8') as source:
         return json.load(source)[kind]
+
+
+def splash_keys():
+    """The keys of tests/cases/splash-keys.json, each with whether it closes the splash."""
+    with open(setting('BROLVENT_SPLASH_KEYS'), encoding='utf-8') as source:
+        return json.load(source)['splash_keys']
+
+
+# The case file's key names (a browser's KeyboardEvent.key) as WebDriver sends them; a character
+# stands for itself.
+WEBDRIVER_KEYS = {
+    'Enter': Keys.ENTER, 'Escape': Keys.ESCAPE, 'Backspace': Keys.BACKSPACE, 'Delete': Keys.DELETE, 'Tab': Keys.TAB,
+    'Shift': Keys.SHIFT, 'Control': Keys.CONTROL, 'Alt': Keys.ALT, 'ArrowLeft': Keys.ARROW_LEFT,
+    'ArrowRight': Keys.ARROW_RIGHT, 'ArrowUp': Keys.ARROW_UP, 'ArrowDown': Keys.ARROW_DOWN, 'F1': Keys.F1,
+}
+
+
+def press_key(page, key, modifiers):
+    """Presses the case file's `key` with its `modifiers` held, on whatever has the focus."""
+    if 'AltGraph' in modifiers:
+        # WebDriver has no AltGr key: the event Chromium gives on Windows, Ctrl and Alt with AltGraph
+        # held and the character typed as its key, is sent by script.
+        page.driver.execute_script(
+            'document.activeElement.dispatchEvent(new KeyboardEvent("keydown", {key: arguments[0], '
+            'ctrlKey: true, altKey: true, modifierAltGraph: true, bubbles: true, cancelable: true}))', key)
+        return
+    held = [WEBDRIVER_KEYS[modifier] for modifier in modifiers]
+    chain = ActionChains(page.driver)
+    for modifier in held:
+        chain.key_down(modifier)
+    chain.send_keys(WEBDRIVER_KEYS.get(key, key))
+    for modifier in reversed(held):
+        chain.key_up(modifier)
+    chain.perform()
 
 
 def typical_use(name):
@@ -175,27 +210,52 @@ class Splash(PageTest):
                 self.page.wait_calculator()
 
     def test_keys(self):
-        # Keys that produce a character dismiss; arrows and modifiers alone do not.
-        cases = [('letter', 'a', True), ('Enter', Keys.ENTER, True), ('Space', Keys.SPACE, True),
-                 ('Escape', Keys.ESCAPE, True), ('arrow down', Keys.ARROW_DOWN, False),
-                 ('arrow left', Keys.ARROW_LEFT, False), ('Shift alone', Keys.SHIFT, False),
-                 ('Control alone', Keys.CONTROL, False), ('Alt alone', Keys.ALT, False)]
-        for name, key, dismisses in cases:
-            with self.subTest(name):
+        # test_splash: keys; the same keys, from tests/cases/splash-keys.json.
+        for case in splash_keys():
+            with self.subTest(case['name']):
                 page = self.page
                 page.load()
-                page.keys(key)
-                if dismisses:
+                press_key(page, case['key'], case.get('modifiers', []))
+                if case['closes']:
                     page.wait_calculator()
-                    # The dismissing key does nothing else: Enter and Space would press the
-                    # focused Exit and bring the splash back.
+                    # The closing key does nothing else: Space would press the focused Exit and
+                    # bring the splash back.
                     page.settle()
                     self.assertTrue(page.shown('frmMain'))
                     self.assertFalse(page.shown('frmSplash'))
                 else:
                     page.settle()
-                    self.assertTrue(page.shown('frmSplash'), f'{name} dismissed the splash')
+                    self.assertTrue(page.shown('frmSplash'), f'{case["name"]} closed the splash')
                     self.assertFalse(page.shown('frmMain'))
+
+    def test_enter_held_as_the_splash_runs_out_does_not_press_exit(self):
+        # test_splash: key_held_from_the_splash_does_nothing_else. Enter leaves the splash be; held
+        # past its time, its repeats reach the calculator, whose focused Exit they would press.
+        page = self.page
+        driver = page.driver
+
+        def enter(kind, repeat=False):
+            # As a keyboard sends it: a key down with its text (which presses a focused button), a repeat, a key up.
+            event = {'type': kind, 'key': 'Enter', 'code': 'Enter', 'windowsVirtualKeyCode': 13, 'autoRepeat': repeat}
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {**event, 'text': '\r'} if kind == 'keyDown' else event)
+
+        page.load()
+        enter('keyDown')
+        page.settle()
+        self.assertTrue(page.shown('frmSplash'), 'Enter closed the splash')
+        page.advance_clock(int(page.el('frmSplash').get_attribute('data-timeout-ms')))
+        page.wait_calculator()
+        self.assertEqual(page.focused(), 'cmdExit')
+        for _ in range(3):
+            enter('keyDown', repeat=True)
+        enter('keyUp')
+        page.settle()
+        self.assertTrue(page.shown('frmMain'), 'the held Enter pressed Exit')
+        self.assertFalse(page.shown('frmSplash'))
+        # A fresh Enter is heard: it presses Exit, which starts afresh.
+        enter('keyDown')
+        enter('keyUp')
+        wait_for(driver, lambda _: page.shown('frmSplash'), 'the splash after a fresh Enter on Exit')
 
     def test_shows_version_and_company(self):
         self.page.load()
@@ -281,6 +341,7 @@ class KeysAlone:
                 page.alt('x')
                 wait_for(driver, lambda _: page.shown('frmSplash'), 'the splash after Alt+X')
                 self.tearDown()
+
 
 
 class Keyboard(KeysAlone, PageTest):
