@@ -109,9 +109,14 @@ function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
 }
 
-// The calculator's controls that Tab reaches, in order: DOM order is the desktop's tab order.
+// The controls that Tab reaches, in order: the calculator window's (DOM order is the desktop's tab
+// order), then those below the window (the order's actions), in DOM order. Hidden and disabled
+// ones are passed over.
+const focusable = 'button:not([tabindex="-1"]), input, [tabindex="0"]';
+const belowWindow = element => main.compareDocumentPosition(element) === Node.DOCUMENT_POSITION_FOLLOWING;
 function focusChain() {
-  return [...main.querySelectorAll('button:not([tabindex="-1"]), input, [tabindex="0"]')].filter(
+  const below = [...document.querySelectorAll(focusable)].filter(belowWindow);
+  return [...main.querySelectorAll(focusable), ...below].filter(
     control => !control.disabled && control.offsetParent !== null,
   );
 }
@@ -159,8 +164,10 @@ function render() {
   Object.assign(adImage.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
 
   // A control that loses the focus by being hidden or disabled hands it on to the next, as
-  // on the desktop (the prompt to the right sphere once a lens type is chosen).
-  if (!main.hidden && main.contains(focused) && (focused.disabled || focused.offsetParent === null)) {
+  // on the desktop (the prompt to the right sphere once a lens type is chosen; the order's
+  // actions, once there is no order, to Exit).
+  const inChain = focused !== null && (main.contains(focused) || belowWindow(focused));
+  if (!main.hidden && inChain && (focused.disabled || focused.offsetParent === null)) {
     const chain = focusChain();
     const next = chain.find(control => focused.compareDocumentPosition(control) & Node.DOCUMENT_POSITION_FOLLOWING);
     (next || chain[0])?.focus();
@@ -478,8 +485,9 @@ function textSelected() {
   return selection !== null && !selection.isCollapsed && selection.toString() !== '';
 }
 
-// Tab goes round the window's controls, as on the desktop: from the last to Exit, the first.
-// True when it went round.
+// Tab goes round the window's controls, as on the desktop, and on through those below the window:
+// from the last of them to Exit, the window's first, and Shift+Tab from Exit to the last. True when
+// it went round.
 function tabWrap(event) {
   if (event.key !== 'Tab' || !plain(event)) return false;
   const chain = focusChain();

@@ -343,6 +343,40 @@ class KeysAlone:
                 self.tearDown()
 
 
+    def tab_round(self, backwards=False):
+        """The controls Tab (Shift+Tab) takes the focus to, from Exit until it comes back to Exit."""
+        page = self.page
+        page.driver.execute_script('document.getElementById("cmdExit").focus()')
+        went = []
+        for _ in range(20):
+            page.chord(Keys.SHIFT, Keys.TAB) if backwards else page.keys(Keys.TAB)
+            went.append(page.focused())
+            if went[-1] == 'cmdExit':
+                break
+        return went
+
+    def test_tab_goes_round_the_window_and_the_actions_below_it(self):
+        # The window's order is the desktop's (test_main_window: tab_order_skips_hidden_and_disabled_controls);
+        # after its last control come the order's actions below it, while there is an order, then Exit again.
+        case = typical_use('H 1.00 at 4.00 m')
+        page = self.page
+        page.start()
+        use(page, case)
+        wait_results(page, results(case))
+        ranges = [f'Command1({i})' for i, on in enumerate(case['enabled_ranges']) if on == '1']
+        window = ['cmdExit', 'picAD', *ranges, 'cboAdd', 'cboRSph', 'cboLSph', 'cmdClear']
+        for what, below in (('with an order', ['copyOrder', 'printSlip']), ('with none', [])):
+            with self.subTest(what):
+                if not below:
+                    # The actions are off without an order; one that had the focus hands it on, to Exit.
+                    page.driver.execute_script('document.getElementById("copyOrder").focus()')
+                    page.alt('c')
+                    wait_results(page, ['', '', ''], 'after Alt+C')
+                    self.assertEqual(page.focused(), 'cmdExit')
+                cycle = window + below
+                self.assertEqual(self.tab_round(), cycle[1:] + cycle[:1], 'Tab')
+                self.assertEqual(self.tab_round(backwards=True), cycle[::-1], 'Shift+Tab')
+
 
 class Keyboard(KeysAlone, PageTest):
     def after_use_by_keys(self, press):
@@ -363,7 +397,7 @@ class Keyboard(KeysAlone, PageTest):
         page.start()
 
         def cycle():
-            # Tab from the last control leaves the page for the browser's own controls.
+            # Once round, from the focused control until Tab comes back to one passed already.
             names = []
             for _ in range(16):
                 name = page.focused()
