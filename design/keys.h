@@ -11,8 +11,9 @@ namespace brolvent::keys {
 // key with Ctrl, Alt or Meta held is a combination whatever the key.
 enum class KeyKind {
     modifier, // Shift, Ctrl, Alt, AltGr, Meta or a lock key, alone
-    combination, // any key with Ctrl, Alt or Meta held; AltGr is not one of them, even where the
-                 // system reports it as Ctrl+Alt (Windows), when it types a character
+    // Any key with Ctrl, Alt or Meta held; not a character typed with AltGr, which Windows
+    // reports as Ctrl+Alt.
+    combination,
     enter, // Return or the keypad's Enter
     escape,
     backspace,
