@@ -1,4 +1,5 @@
-// The typical uses and range-button states of tests/cases/typical-use.json, as the Qt tests read them.
+// The case files of tests/cases/ as the Qt tests read them: the typical uses and range-button states
+// of typical-use.json, and the keys pressed on the splash of splash-keys.json.
 #pragma once
 
 #include <brolvent/version.h>
@@ -36,6 +37,14 @@ struct RangeButtons {
     QString enabled;
 };
 
+// A key pressed on the splash, and whether the splash gives way to it.
+struct SplashKey {
+    QString name;
+    QString key; // as a browser names it (KeyboardEvent.key): "a", " ", "Enter", "ArrowLeft", "F1"
+    QStringList modifiers; // held with it: "Shift", "Control", "Alt", "AltGraph"
+    bool closes = false;
+};
+
 } // namespace brolvent::testing
 
 // A typical use is one column of a test's data rows.
@@ -45,29 +54,33 @@ namespace brolvent::testing {
 
 namespace cases_detail {
 
-// The Qt tests embed the file (tests/CMakeLists.txt), so that the Windows build's tests under
-// Wine read it as the Linux ones do.
+// The Qt tests embed the files (tests/CMakeLists.txt), so that the Windows build's tests under
+// Wine read them as the Linux ones do.
+inline QJsonObject read_file(const QString& name)
+{
+    QFile source(QStringLiteral(":/cases/") + name);
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read the case file %s", qPrintable(source.fileName()));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(source.readAll(), &error);
+    if (!document.isObject())
+        qFatal("the case file %s is not a JSON object: %s at offset %d", qPrintable(name),
+            qPrintable(error.errorString()), error.offset);
+    return document.object();
+}
+
 inline const QJsonObject& file()
 {
-    static const QJsonObject object = [] {
-        QFile source(QStringLiteral(":/cases/typical-use.json"));
-        if (!source.open(QIODevice::ReadOnly))
-            qFatal("cannot read the case file %s", qPrintable(source.fileName()));
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(source.readAll(), &error);
-        if (!document.isObject())
-            qFatal("the case file is not a JSON object: %s at offset %d", qPrintable(error.errorString()),
-                error.offset);
-        return document.object();
-    }();
+    static const QJsonObject object = read_file(QStringLiteral("typical-use.json"));
     return object;
 }
 
-// A list of cases. A missing or empty one stops the program rather than leave a test without rows,
-// which would pass; so do a missing field and a name given twice, which Qt Test would run twice.
-inline QList<QJsonObject> cases(const char* list)
+// A list of cases, of typical-use.json unless another file is given. A missing or empty one stops
+// the program rather than leave a test without rows, which would pass; so do a missing field and
+// a name given twice, which Qt Test would run twice.
+inline QList<QJsonObject> cases(const char* list, const QJsonObject& from = file())
 {
-    const QJsonArray array = file().value(QLatin1String(list)).toArray();
+    const QJsonArray array = from.value(QLatin1String(list)).toArray();
     if (array.isEmpty())
         qFatal("the case file has no list \"%s\"", list);
     QList<QJsonObject> objects;
@@ -157,6 +170,23 @@ inline QStringList add_list(const QString& code)
     for (const QJsonValue& item : array)
         items << item.toString();
     return items;
+}
+
+inline QList<SplashKey> splash_keys()
+{
+    using namespace cases_detail;
+    static const QJsonObject from = read_file(QStringLiteral("splash-keys.json"));
+    QList<SplashKey> keys;
+    for (const QJsonObject& item : cases("splash_keys", from)) {
+        const QJsonValue closes = item.value(QLatin1String("closes"));
+        if (!closes.isBool())
+            qFatal("case \"%s\": no true or false \"closes\"", qPrintable(text(item, "name")));
+        QStringList modifiers;
+        for (const QJsonValue& modifier : item.value(QLatin1String("modifiers")).toArray())
+            modifiers << modifier.toString();
+        keys << SplashKey{text(item, "name"), text(item, "key"), modifiers, closes.toBool()};
+    }
+    return keys;
 }
 
 // The data rows of a test over the typical uses: one row per case, named by it, in a column "use".

@@ -1,4 +1,5 @@
 // Start-up: the splash and every way out of it, to the calculator window.
+#include "cases.h"
 #include "gui_fixture.h"
 
 #include "model/tables.h"
@@ -11,6 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
+#include <utility>
 
 using namespace brolvent;
 using namespace brolvent::testing;
@@ -82,6 +86,62 @@ void deliver(const Stroke& stroke)
     QCoreApplication::processEvents();
 }
 
+// A key of the splash's case file as X11 and Windows deliver it: its Qt key, its modifiers and its
+// text, which for Enter, Escape, Backspace, Delete, Tab and Ctrl+letter is a control character.
+struct KeyPress {
+    int key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+std::optional<KeyPress> key_press(const QString& key, const QStringList& modifiers)
+{
+    static const QHash<QString, std::pair<int, QString>> named = {
+        {QStringLiteral("Enter"), {Qt::Key_Return, QStringLiteral("\r")}},
+        {QStringLiteral("Escape"), {Qt::Key_Escape, QStringLiteral("\x1b")}},
+        {QStringLiteral("Backspace"), {Qt::Key_Backspace, QStringLiteral("\b")}},
+        {QStringLiteral("Delete"), {Qt::Key_Delete, QStringLiteral("\x7f")}},
+        {QStringLiteral("Tab"), {Qt::Key_Tab, QStringLiteral("\t")}},
+        {QStringLiteral("Shift"), {Qt::Key_Shift, QString()}},
+        {QStringLiteral("Control"), {Qt::Key_Control, QString()}},
+        {QStringLiteral("Alt"), {Qt::Key_Alt, QString()}},
+        {QStringLiteral("ArrowLeft"), {Qt::Key_Left, QString()}},
+        {QStringLiteral("ArrowRight"), {Qt::Key_Right, QString()}},
+        {QStringLiteral("ArrowUp"), {Qt::Key_Up, QString()}},
+        {QStringLiteral("ArrowDown"), {Qt::Key_Down, QString()}},
+        {QStringLiteral("F1"), {Qt::Key_F1, QString()}},
+    };
+    KeyPress press;
+    if (const auto found = named.constFind(key); found != named.cend()) {
+        press.key = found->first;
+        press.text = found->second;
+    } else if (key.size() == 1) {
+        // A printable ASCII key's code is its upper-case character's.
+        press.key = key.front().toUpper().unicode();
+        press.text = key;
+    } else {
+        return std::nullopt;
+    }
+    for (const QString& modifier : modifiers) {
+        if (modifier == QLatin1String("Shift")) {
+            press.modifiers |= Qt::ShiftModifier;
+        } else if (modifier == QLatin1String("Control")) {
+            press.modifiers |= Qt::ControlModifier;
+            // Ctrl+C types ETX, Ctrl+A SOH.
+            if (press.text.size() == 1 && press.text.front().isLetter())
+                press.text = QChar(press.text.front().toUpper().unicode() & 0x1f);
+        } else if (modifier == QLatin1String("Alt")) {
+            press.modifiers |= Qt::AltModifier;
+        } else if (modifier == QLatin1String("AltGraph")) {
+            // As Windows reports AltGr, the character it types as the text.
+            press.modifiers |= Qt::ControlModifier | Qt::AltModifier;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return press;
+}
+
 QList<QWidget*> windows_named(const QString& name)
 {
     QList<QWidget*> found;
@@ -114,8 +174,8 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void only_one_way_out_runs();
-    void dismissing_key_does_nothing_else_data();
-    void dismissing_key_does_nothing_else();
+    void key_held_from_the_splash_does_nothing_else_data();
+    void key_held_from_the_splash_does_nothing_else();
     void calculator_is_centred_with_its_frame();
 
 private:
@@ -240,33 +300,29 @@ void TestSplash::clicks()
 
 void TestSplash::keys_data()
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("dismisses");
-
-    QTest::newRow("Space") << int(Qt::Key_Space) << " " << true;
-    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << true;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << true;
-    QTest::newRow("a letter") << int(Qt::Key_A) << "a" << true;
-    QTest::newRow("arrow") << int(Qt::Key_Left) << "" << false;
-    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << "" << false;
-    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << "" << false;
-    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << "" << false;
+    // The page's splash tests press the same keys (tests/cases/splash-keys.json).
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("modifiers");
+    QTest::addColumn<bool>("closes");
+    for (const SplashKey& key : splash_keys())
+        QTest::newRow(qPrintable(key.name)) << key.key << key.modifiers << key.closes;
 }
 
 void TestSplash::keys()
 {
-    QFETCH(int, key);
-    QFETCH(QString, text);
-    QFETCH(bool, dismisses);
+    QFETCH(QString, key);
+    QFETCH(QStringList, modifiers);
+    QFETCH(bool, closes);
 
-    // A key event as the platform delivers it, with the text the key produces.
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    const std::optional<KeyPress> made = key_press(key, modifiers);
+    QVERIFY2(made, qPrintable(QStringLiteral("no key event for %1 with %2").arg(key, modifiers.join(u'+'))));
+    QKeyEvent press(QEvent::KeyPress, made->key, made->modifiers, made->text);
+    QKeyEvent release(QEvent::KeyRelease, made->key, made->modifiers, made->text);
     QApplication::sendEvent(m_splash, &press);
-    QApplication::sendEvent(m_splash, &release);
-    QCOMPARE(windows_named(QStringLiteral("frmMain")).size(), dismisses ? 1 : 0);
-    QCOMPARE(m_splash.isNull() || !m_splash->isVisible(), dismisses);
+    if (!m_splash.isNull())
+        QApplication::sendEvent(m_splash, &release);
+    QCOMPARE(windows_named(QStringLiteral("frmMain")).size(), closes ? 1 : 0);
+    QCOMPARE(m_splash.isNull() || !m_splash->isVisible(), closes);
 }
 
 void TestSplash::only_one_way_out_runs()
@@ -284,30 +340,50 @@ void TestSplash::only_one_way_out_runs()
     QCOMPARE(windows_named(QStringLiteral("frmMain")).size(), 1);
 }
 
-void TestSplash::dismissing_key_does_nothing_else_data()
+void TestSplash::key_held_from_the_splash_does_nothing_else_data()
 {
     QTest::addColumn<Strokes>("strokes"); // the first press lands on the splash
+    // The stroke after which the splash's time runs out, for a key that leaves the splash be;
+    // -1 for one that closes it.
+    QTest::addColumn<int>("runs_out_after");
 
-    QTest::newRow("Return held") << held(Qt::Key_Return, Qt::NoModifier, 5);
-    QTest::newRow("Return held, a repeat read as a release and a press")
-        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::first_pair_unmarked);
-    QTest::newRow("Return held, repeats as presses alone")
-        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::marked_presses);
-    QTest::newRow("Space held") << held(Qt::Key_Space, Qt::NoModifier, 5);
-    QTest::newRow("Space tapped, its release on the calculator") << held(Qt::Key_Space, Qt::NoModifier, 0);
-    QTest::newRow("Return tapped, its release on the calculator") << held(Qt::Key_Return, Qt::NoModifier, 0);
+    QTest::newRow("Space held") << held(Qt::Key_Space, Qt::NoModifier, 5) << -1;
+    QTest::newRow("Space held, a repeat read as a release and a press")
+        << held(Qt::Key_Space, Qt::NoModifier, 5, Repeats::first_pair_unmarked) << -1;
+    QTest::newRow("Space held, repeats as presses alone")
+        << held(Qt::Key_Space, Qt::NoModifier, 5, Repeats::marked_presses) << -1;
+    QTest::newRow("Space tapped, its release on the calculator")
+        << held(Qt::Key_Space, Qt::NoModifier, 0) << -1;
+    QTest::newRow("a letter held") << held(Qt::Key_X, Qt::NoModifier, 5) << -1;
+    // Return leaves the splash be; held as its time runs out, its repeats reach the calculator,
+    // whose focused Exit they would press.
+    QTest::newRow("Return held as the splash runs out") << held(Qt::Key_Return, Qt::NoModifier, 5) << 2;
+    QTest::newRow("Return held as the splash runs out, a repeat read as a release and a press")
+        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::first_pair_unmarked) << 2;
+    QTest::newRow("Return held as the splash runs out, repeats as presses alone")
+        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::marked_presses) << 2;
+    QTest::newRow("Return pressed as the splash runs out, released on the calculator")
+        << held(Qt::Key_Return, Qt::NoModifier, 0) << 0;
     // Alt+X is Exit's access key.
-    QTest::newRow("Alt+X held") << held(Qt::Key_X, Qt::AltModifier, 3);
+    QTest::newRow("Alt+X held as the splash runs out") << held(Qt::Key_X, Qt::AltModifier, 3) << 2;
 }
 
-void TestSplash::dismissing_key_does_nothing_else()
+void TestSplash::key_held_from_the_splash_does_nothing_else()
 {
     QFETCH(Strokes, strokes);
+    QFETCH(int, runs_out_after);
 
-    for (const Stroke& stroke : strokes) {
-        deliver(stroke);
+    for (qsizetype i = 0; i < strokes.size(); ++i) {
+        deliver(strokes.at(i));
         if (QTest::currentTestFailed())
             return;
+        if (i != runs_out_after)
+            continue;
+        QVERIFY2(!m_splash.isNull() && m_splash->isVisible(), "the key closed the splash");
+        run_out(m_timer);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(focused_name(), QStringLiteral("cmdExit"), state_timeout_ms);
     }
     const QList<QWidget*> calculators = windows_named(QStringLiteral("frmMain"));
     QCOMPARE(calculators.size(), 1);

@@ -2,6 +2,7 @@
 #include "ui/frm_splash.h"
 
 #include "artwork.h"
+#include "design/keys.h"
 #include "design/texts.h"
 #include "design/timings.h"
 #include "ui/frm_main.h"
@@ -28,6 +29,69 @@ const texts::ControlText& splash_text(std::string_view name)
     if (text == nullptr)
         qFatal("No text in the texts table for the control %s", qPrintable(qtext(name)));
     return *text;
+}
+
+// The kind of key pressed, as the splash's rule knows kinds (design/keys.h).
+keys::KeyKind key_kind(const QKeyEvent& event)
+{
+    using keys::KeyKind;
+    const int key = event.key();
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return KeyKind::modifier;
+    default:
+        break;
+    }
+    // X11 and Windows give Enter, Escape, Backspace, Delete, Tab and Ctrl+letter a control
+    // character as their text: only a printable one is typed.
+    const QList<uint> typed = event.text().toUcs4();
+    const bool printable = typed.size() == 1 && QChar::isPrint(typed.first());
+    const Qt::KeyboardModifiers held
+        = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Windows reports AltGr as Ctrl+Alt (X11 as neither): what it types is a character.
+    const bool alt_gr = held == (Qt::ControlModifier | Qt::AltModifier) && printable;
+    if (held != Qt::NoModifier && !alt_gr)
+        return KeyKind::combination;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyKind::enter;
+    case Qt::Key_Escape:
+        return KeyKind::escape;
+    case Qt::Key_Backspace:
+        return KeyKind::backspace;
+    case Qt::Key_Delete:
+        return KeyKind::delete_key;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return KeyKind::tab;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return KeyKind::navigation;
+    default:
+        break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return KeyKind::function_key;
+    return printable ? KeyKind::character : KeyKind::other;
 }
 
 QLabel* make_label(QWidget* parent, std::string_view name, Qt::Alignment alignment)
@@ -128,9 +192,7 @@ void FrmSplash::showEvent(QShowEvent* event)
 
 void FrmSplash::keyPressEvent(QKeyEvent* event)
 {
-    // Only keys that produce a character (Enter and Escape included) start
-    // the program; arrows and modifiers alone do not.
-    if (event->text().isEmpty()) {
+    if (!keys::closes_splash(key_kind(*event))) {
         QWidget::keyPressEvent(event);
         return;
     }

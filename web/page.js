@@ -76,8 +76,9 @@ const orderMessage = $('orderMessage');
 const slipView = $('slip');
 // What shows with the calculator, as on the desktop (its frame, box1, shows from the start).
 const calculatorControls = [...main.querySelectorAll('[data-calculator]')];
-// The timings, as the page was written with them.
+// The timings, and the kinds of key that close the splash (design/keys.h), as the page was written with them.
 const splashMs = Number(splash.dataset.timeoutMs);
+const closingKeys = new Set(splash.dataset.closingKeys.split(' '));
 const adIntervalMs = Number(adPanel.dataset.intervalMs);
 
 const encoder = new TextEncoder();
@@ -108,9 +109,14 @@ function setText(element, text) {
   if (element.textContent !== text) element.textContent = text;
 }
 
-// The calculator's controls that Tab reaches, in order: DOM order is the desktop's tab order.
+// The controls that Tab reaches, in order: the calculator window's (DOM order is the desktop's tab
+// order), then those below the window (the order's actions), in DOM order. Hidden and disabled
+// ones are passed over.
+const focusable = 'button:not([tabindex="-1"]), input, [tabindex="0"]';
+const belowWindow = element => main.compareDocumentPosition(element) === Node.DOCUMENT_POSITION_FOLLOWING;
 function focusChain() {
-  return [...main.querySelectorAll('button:not([tabindex="-1"]), input, [tabindex="0"]')].filter(
+  const below = [...document.querySelectorAll(focusable)].filter(belowWindow);
+  return [...main.querySelectorAll(focusable), ...below].filter(
     control => !control.disabled && control.offsetParent !== null,
   );
 }
@@ -158,8 +164,10 @@ function render() {
   Object.assign(adImage.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
 
   // A control that loses the focus by being hidden or disabled hands it on to the next, as
-  // on the desktop (the prompt to the right sphere once a lens type is chosen).
-  if (!main.hidden && main.contains(focused) && (focused.disabled || focused.offsetParent === null)) {
+  // on the desktop (the prompt to the right sphere once a lens type is chosen; the order's
+  // actions, once there is no order, to Exit).
+  const inChain = focused !== null && (main.contains(focused) || belowWindow(focused));
+  if (!main.hidden && inChain && (focused.disabled || focused.offsetParent === null)) {
     const chain = focusChain();
     const next = chain.find(control => focused.compareDocumentPosition(control) & Node.DOCUMENT_POSITION_FOLLOWING);
     (next || chain[0])?.focus();
@@ -386,24 +394,46 @@ function splashKey(event) {
   if (splash.hidden) return false;
   // Tab keeps the focus on the splash, the window's only control, as on the desktop.
   if (event.key === 'Tab') event.preventDefault();
-  // A repeat is a key held from before the splash showed (Alt+X held on Exit).
-  if (!event.repeat && isCharacterKey(event)) {
+  // A repeat is a key held from before the splash showed (held on Exit, which brought it back).
+  if (!event.repeat && closingKeys.has(keyKind(event))) {
     event.preventDefault();
-    dismissSplash(true);
+    dismissSplash();
   }
   return true;
 }
 
-function isCharacterKey(event) {
-  // A key that produces a character (Enter, Escape and Backspace included); arrows, function
-  // keys and modifiers alone do not. The browser's own Ctrl and Command keys stay the browser's.
-  if (event.ctrlKey || event.metaKey) return false;
-  return event.key.length === 1 || ['Enter', 'Escape', 'Backspace', 'Delete'].includes(event.key);
+// The modifiers and lock keys, and the other keys a kind of design/keys.h names, by their names.
+const modifierKeys = new Set([
+  ...['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock'],
+  ...['CapsLock', 'NumLock', 'ScrollLock', 'SymbolLock'],
+]);
+const namedKinds = new Map([
+  ['Enter', 'enter'],
+  ['Escape', 'escape'],
+  ['Backspace', 'backspace'],
+  ['Delete', 'delete'],
+  ['Tab', 'tab'],
+  ...['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown'].map(key => [
+    key,
+    'navigation',
+  ]),
+]);
+
+// The kind of key pressed, named as design/keys.h names its kinds, tried in that order.
+function keyKind(event) {
+  const { key } = event;
+  if (modifierKeys.has(key)) return 'modifier';
+  // Browsers on Windows report AltGr with Ctrl and Alt: what it types is a character.
+  if ((event.ctrlKey || event.altKey || event.metaKey) && !event.getModifierState('AltGraph')) return 'combination';
+  if (namedKinds.has(key)) return namedKinds.get(key);
+  if (/^F\d+$/.test(key)) return 'function';
+  // One printable character; the other keys are named ("Insert", "Dead", "Unidentified").
+  return [...key].length === 1 && !/\p{Cc}/u.test(key) ? 'character' : 'other';
 }
 
-// The calculator takes keys only from the first fresh press after it opens: the key that
-// dismissed the splash may still be held, and its repeats would press Exit. True when the
-// key is held back.
+// The calculator takes keys only from the first fresh press after it opens: a key pressed on the
+// splash (the one that closed it, or one held past its time) may still be held, and its repeats
+// would press Exit. True when the key is held back.
 function heldKey(event) {
   if (keysLive) return false;
   if (event.repeat) {
@@ -455,8 +485,9 @@ function textSelected() {
   return selection !== null && !selection.isCollapsed && selection.toString() !== '';
 }
 
-// Tab goes round the window's controls, as on the desktop: from the last to Exit, the first.
-// True when it went round.
+// Tab goes round the window's controls, as on the desktop, and on through those below the window:
+// from the last of them to Exit, the window's first, and Shift+Tab from Exit to the last. True when
+// it went round.
 function tabWrap(event) {
   if (event.key !== 'Tab' || !plain(event)) return false;
   const chain = focusChain();
@@ -520,13 +551,13 @@ function showSplash() {
   orderActions.hidden = true;
   splash.focus();
   clearTimeout(splashTimer);
-  splashTimer = setTimeout(() => dismissSplash(false), splashMs);
+  splashTimer = setTimeout(dismissSplash, splashMs);
 }
 
 // The splash stays until the calculator is ready to show, and for good when it cannot start.
 let leaving = false;
 
-async function dismissSplash(byKey) {
+async function dismissSplash() {
   if (splash.hidden || leaving) return;
   leaving = true;
   clearTimeout(splashTimer);
@@ -537,7 +568,8 @@ async function dismissSplash(byKey) {
   }
   leaving = false;
   splash.hidden = true;
-  keysLive = !byKey;
+  // However the splash went, a key held on it may still be down (Enter held past its time).
+  keysLive = false;
   render();
   main.hidden = false;
   orderActions.hidden = false;
@@ -561,7 +593,7 @@ function restart() {
 // take their own clicks, and the margin around the frame is not the frame.
 splash.addEventListener('click', event => {
   const target = event.target.closest('[data-name]');
-  if (target && target.hasAttribute('data-starts')) dismissSplash(false);
+  if (target && target.hasAttribute('data-starts')) dismissSplash();
 });
 
 function cannotStart() {

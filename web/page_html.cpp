@@ -2,8 +2,10 @@
 // Run at build time under WASI: `page_html <index.html> <brolvent.webmanifest>`. Every caption,
 // accessible name, description, tool tip and maker's text comes from design/texts (and the lens
 // types and ranges from model/tables.h); the focusable controls stand in the tab order and the
-// others in the stacking order of design/layout.h. A control of the tables that the page has no
+// others in the stacking order of design/layout.h; the splash's time and the keys that close it
+// come from design/timings.h and design/keys.h. A control of the tables that the page has no
 // markup for, or writes twice, stops the build.
+#include "design/keys.h"
 #include "design/layout.h"
 #include "design/texts.h"
 #include "design/timings.h"
@@ -373,9 +375,16 @@ std::string splash()
     const auto starts = [](std::string_view name) {
         return contains(layout::splash_click_targets, name) ? " data-starts" : "";
     };
+    // The kinds of key that close it (design/keys.h), by name: the script sorts each key into a kind.
+    std::string closing_keys;
+    for (const brolvent::keys::KeyRule& rule : brolvent::keys::key_rules) {
+        if (rule.closes_splash)
+            closing_keys += (closing_keys.empty() ? "" : " ") + std::string(rule.name);
+    }
     std::string out = "<div id=\"frmSplash\" class=\"window\" tabindex=\"-1\" role=\"dialog\""
         + attr("aria-label", text("frmSplash").accessible) + " aria-describedby=\"lblWarning\""
-        + attr("data-timeout-ms", std::to_string(brolvent::timings::splash_ms)) + ">\n";
+        + attr("data-timeout-ms", std::to_string(brolvent::timings::splash_ms))
+        + attr("data-closing-keys", closing_keys) + ">\n";
     // Every other control of the splash lies in its frame, in the table's order.
     out += "<div" + named("Frame1") + starts("Frame1") + ">\n";
     for (const layout::Place& place : layout::splash_places) {

@@ -302,11 +302,12 @@ class Page:
             '.map(b => b.disabled || b.getAttribute("aria-disabled") === "true" ? "0" : "1").join("")')
 
     def focused(self):
-        """The focused control's layout name: the data-name of the focused element or its nearest holder."""
+        """The focused control's layout name: the data-name of the focused element or its nearest holder;
+        for a control outside the window (the order's actions), its id."""
         return self.driver.execute_script(
             'const e = document.activeElement;'
             'const named = e && e.closest("[data-name]");'
-            'return named ? named.dataset.name : (e ? e.tagName : null);')
+            'return named ? named.dataset.name : (e ? e.id || e.tagName : null);')
 
     def checked(self, name):
         return self.el(name).get_attribute('aria-checked') == 'true'

@@ -3,13 +3,14 @@ the page, by mouse and by keyboard, against the numbers the desktop program's te
 
 Run a group as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site BROLVENT_LAYOUT=../../build-web/web/layout.json \\
-    BROLVENT_CASES=../cases/typical-use.json \\
+    BROLVENT_CASES=../cases/typical-use.json BROLVENT_SPLASH_KEYS=../cases/splash-keys.json \\
     BROLVENT_AXE=<node_modules>/axe-core/axe.min.js /usr/bin/python3 -m unittest -v test_page.Splash
 """
 import itertools
 import json
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, probe, setting, wait_for
@@ -71,6 +72,40 @@ def shared_cases(kind):
     """The case file's entry `kind`: 'typical_use', 'range_buttons' or 'add_lists'."""
     with open(setting('BROLVENT_CASES'), encoding='utf-8') as source:
         return json.load(source)[kind]
+
+
+def splash_keys():
+    """The keys of tests/cases/splash-keys.json, each with whether it closes the splash."""
+    with open(setting('BROLVENT_SPLASH_KEYS'), encoding='utf-8') as source:
+        return json.load(source)['splash_keys']
+
+
+# The case file's key names (a browser's KeyboardEvent.key) as WebDriver sends them; a character
+# stands for itself.
+WEBDRIVER_KEYS = {
+    'Enter': Keys.ENTER, 'Escape': Keys.ESCAPE, 'Backspace': Keys.BACKSPACE, 'Delete': Keys.DELETE, 'Tab': Keys.TAB,
+    'Shift': Keys.SHIFT, 'Control': Keys.CONTROL, 'Alt': Keys.ALT, 'ArrowLeft': Keys.ARROW_LEFT,
+    'ArrowRight': Keys.ARROW_RIGHT, 'ArrowUp': Keys.ARROW_UP, 'ArrowDown': Keys.ARROW_DOWN, 'F1': Keys.F1,
+}
+
+
+def press_key(page, key, modifiers):
+    """Presses the case file's `key` with its `modifiers` held, on whatever has the focus."""
+    if 'AltGraph' in modifiers:
+        # WebDriver has no AltGr key: the event Chromium gives on Windows, Ctrl and Alt with AltGraph
+        # held and the character typed as its key, is sent by script.
+        page.driver.execute_script(
+            'document.activeElement.dispatchEvent(new KeyboardEvent("keydown", {key: arguments[0], '
+            'ctrlKey: true, altKey: true, modifierAltGraph: true, bubbles: true, cancelable: true}))', key)
+        return
+    held = [WEBDRIVER_KEYS[modifier] for modifier in modifiers]
+    chain = ActionChains(page.driver)
+    for modifier in held:
+        chain.key_down(modifier)
+    chain.send_keys(WEBDRIVER_KEYS.get(key, key))
+    for modifier in reversed(held):
+        chain.key_up(modifier)
+    chain.perform()
 
 
 def typical_use(name):
@@ -174,27 +209,52 @@ class Splash(PageTest):
                 self.page.wait_calculator()
 
     def test_keys(self):
-        # Keys that produce a character dismiss; arrows and modifiers alone do not.
-        cases = [('letter', 'a', True), ('Enter', Keys.ENTER, True), ('Space', Keys.SPACE, True),
-                 ('Escape', Keys.ESCAPE, True), ('arrow down', Keys.ARROW_DOWN, False),
-                 ('arrow left', Keys.ARROW_LEFT, False), ('Shift alone', Keys.SHIFT, False),
-                 ('Control alone', Keys.CONTROL, False), ('Alt alone', Keys.ALT, False)]
-        for name, key, dismisses in cases:
-            with self.subTest(name):
+        # test_splash: keys; the same keys, from tests/cases/splash-keys.json.
+        for case in splash_keys():
+            with self.subTest(case['name']):
                 page = self.page
                 page.load()
-                page.keys(key)
-                if dismisses:
+                press_key(page, case['key'], case.get('modifiers', []))
+                if case['closes']:
                     page.wait_calculator()
-                    # The dismissing key does nothing else: Enter and Space would press the
-                    # focused Exit and bring the splash back.
+                    # The closing key does nothing else: Space would press the focused Exit and
+                    # bring the splash back.
                     page.settle()
                     self.assertTrue(page.shown('frmMain'))
                     self.assertFalse(page.shown('frmSplash'))
                 else:
                     page.settle()
-                    self.assertTrue(page.shown('frmSplash'), f'{name} dismissed the splash')
+                    self.assertTrue(page.shown('frmSplash'), f'{case["name"]} closed the splash')
                     self.assertFalse(page.shown('frmMain'))
+
+    def test_enter_held_as_the_splash_runs_out_does_not_press_exit(self):
+        # test_splash: key_held_from_the_splash_does_nothing_else. Enter leaves the splash be; held
+        # past its time, its repeats reach the calculator, whose focused Exit they would press.
+        page = self.page
+        driver = page.driver
+
+        def enter(kind, repeat=False):
+            # As a keyboard sends it: a key down with its text (which presses a focused button), a repeat, a key up.
+            event = {'type': kind, 'key': 'Enter', 'code': 'Enter', 'windowsVirtualKeyCode': 13, 'autoRepeat': repeat}
+            driver.execute_cdp_cmd('Input.dispatchKeyEvent', {**event, 'text': '\r'} if kind == 'keyDown' else event)
+
+        page.load()
+        enter('keyDown')
+        page.settle()
+        self.assertTrue(page.shown('frmSplash'), 'Enter closed the splash')
+        page.advance_clock(int(page.el('frmSplash').get_attribute('data-timeout-ms')))
+        page.wait_calculator()
+        self.assertEqual(page.focused(), 'cmdExit')
+        for _ in range(3):
+            enter('keyDown', repeat=True)
+        enter('keyUp')
+        page.settle()
+        self.assertTrue(page.shown('frmMain'), 'the held Enter pressed Exit')
+        self.assertFalse(page.shown('frmSplash'))
+        # A fresh Enter is heard: it presses Exit, which starts afresh.
+        enter('keyDown')
+        enter('keyUp')
+        wait_for(driver, lambda _: page.shown('frmSplash'), 'the splash after a fresh Enter on Exit')
 
     def test_shows_version_and_company(self):
         self.page.load()
@@ -284,6 +344,41 @@ class KeysAlone:
                 self.tearDown()
 
 
+    def tab_round(self, backwards=False):
+        """The controls Tab (Shift+Tab) takes the focus to, from Exit until it comes back to Exit."""
+        page = self.page
+        page.driver.execute_script('document.getElementById("cmdExit").focus()')
+        went = []
+        for _ in range(20):
+            page.chord(Keys.SHIFT, Keys.TAB) if backwards else page.keys(Keys.TAB)
+            went.append(page.focused())
+            if went[-1] == 'cmdExit':
+                break
+        return went
+
+    def test_tab_goes_round_the_window_and_the_actions_below_it(self):
+        # The window's order is the desktop's (test_main_window: tab_order_skips_hidden_and_disabled_controls);
+        # after its last control come the order's actions below it, while there is an order, then Exit again.
+        case = typical_use('H 1.00 at 4.00 m')
+        page = self.page
+        page.start()
+        use(page, case)
+        wait_results(page, results(case))
+        ranges = [f'Command1({i})' for i, on in enumerate(case['enabled_ranges']) if on == '1']
+        window = ['cmdExit', 'picAD', *ranges, 'cboAdd', 'cboRSph', 'cboLSph', 'cmdClear']
+        for what, below in (('with an order', ['copyOrder', 'printSlip']), ('with none', [])):
+            with self.subTest(what):
+                if not below:
+                    # The actions are off without an order; one that had the focus hands it on, to Exit.
+                    page.driver.execute_script('document.getElementById("copyOrder").focus()')
+                    page.alt('c')
+                    wait_results(page, ['', '', ''], 'after Alt+C')
+                    self.assertEqual(page.focused(), 'cmdExit')
+                cycle = window + below
+                self.assertEqual(self.tab_round(), cycle[1:] + cycle[:1], 'Tab')
+                self.assertEqual(self.tab_round(backwards=True), cycle[::-1], 'Shift+Tab')
+
+
 class Keyboard(KeysAlone, PageTest):
     def after_use_by_keys(self, press):
         # The advertisement panel by the range's key: the maker's page in a new tab.
@@ -303,7 +398,7 @@ class Keyboard(KeysAlone, PageTest):
         page.start()
 
         def cycle():
-            # Tab from the last control leaves the page for the browser's own controls.
+            # Once round, from the focused control until Tab comes back to one passed already.
             names = []
             for _ in range(16):
                 name = page.focused()
