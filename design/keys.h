@@ -31,16 +31,16 @@ struct KeyRule {
     bool closes_splash;
 };
 
-// The splash gives way to a key that types a character, as it does to a click. The keys that
-// type none (Enter, Escape, Backspace, Delete and Tab, though a system may give some of them a
-// control character as their text) and the keys that are the system's or the browser's own
-// (the combinations, the function keys) leave it be.
+// The splash gives way to any key that produces a character, as it does to a click: a printable
+// one, and Enter, Escape and Backspace, whose characters are the control codes every keyboard
+// interface gives them. Delete, Tab, the arrows and the function keys produce none, and the
+// combinations are the system's or the browser's own commands (Ctrl+C, Alt+F4), not typing.
 inline constexpr std::array key_rules = {
     KeyRule{KeyKind::modifier, "modifier", false},
     KeyRule{KeyKind::combination, "combination", false},
-    KeyRule{KeyKind::enter, "enter", false},
-    KeyRule{KeyKind::escape, "escape", false},
-    KeyRule{KeyKind::backspace, "backspace", false},
+    KeyRule{KeyKind::enter, "enter", true},
+    KeyRule{KeyKind::escape, "escape", true},
+    KeyRule{KeyKind::backspace, "backspace", true},
     KeyRule{KeyKind::delete_key, "delete", false},
     KeyRule{KeyKind::tab, "tab", false},
     KeyRule{KeyKind::navigation, "navigation", false},

@@ -343,8 +343,8 @@ void TestSplash::only_one_way_out_runs()
 void TestSplash::key_held_from_the_splash_does_nothing_else_data()
 {
     QTest::addColumn<Strokes>("strokes"); // the first press lands on the splash
-    // The stroke after which the splash's time runs out, for a key that leaves the splash be;
-    // -1 for one that closes it.
+    // The stroke after which the splash's time runs out, for a key that leaves the splash be
+    // (a combination); -1 for one that closes it.
     QTest::addColumn<int>("runs_out_after");
 
     QTest::newRow("Space held") << held(Qt::Key_Space, Qt::NoModifier, 5) << -1;
@@ -355,15 +355,13 @@ void TestSplash::key_held_from_the_splash_does_nothing_else_data()
     QTest::newRow("Space tapped, its release on the calculator")
         << held(Qt::Key_Space, Qt::NoModifier, 0) << -1;
     QTest::newRow("a letter held") << held(Qt::Key_X, Qt::NoModifier, 5) << -1;
-    // Return leaves the splash be; held as its time runs out, its repeats reach the calculator,
-    // whose focused Exit they would press.
-    QTest::newRow("Return held as the splash runs out") << held(Qt::Key_Return, Qt::NoModifier, 5) << 2;
-    QTest::newRow("Return held as the splash runs out, a repeat read as a release and a press")
-        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::first_pair_unmarked) << 2;
-    QTest::newRow("Return held as the splash runs out, repeats as presses alone")
-        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::marked_presses) << 2;
-    QTest::newRow("Return pressed as the splash runs out, released on the calculator")
-        << held(Qt::Key_Return, Qt::NoModifier, 0) << 0;
+    // Return closes the splash too; its repeats would press the calculator's focused Exit.
+    QTest::newRow("Return held") << held(Qt::Key_Return, Qt::NoModifier, 5) << -1;
+    QTest::newRow("Return held, a repeat read as a release and a press")
+        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::first_pair_unmarked) << -1;
+    QTest::newRow("Return held, repeats as presses alone")
+        << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::marked_presses) << -1;
+    QTest::newRow("Return tapped, its release on the calculator") << held(Qt::Key_Return, Qt::NoModifier, 0) << -1;
     // Alt+X is Exit's access key.
     QTest::newRow("Alt+X held as the splash runs out") << held(Qt::Key_X, Qt::AltModifier, 3) << 2;
 }

@@ -568,7 +568,7 @@ async function dismissSplash() {
   }
   leaving = false;
   splash.hidden = true;
-  // However the splash went, a key held on it may still be down (Enter held past its time).
+  // However the splash went, a key held on it may still be down.
   keysLive = false;
   render();
   main.hidden = false;

@@ -2,9 +2,8 @@
 # A key held down on the splash, on a real X display with the server's own key
 # repeat: Return, then Space, each held on the splash of a fresh program until the
 # calculator window that opens has heard two of its repeats (past the repeat
-# delay). Space closes the splash; Return leaves it be, and is still held when the
-# splash's time brings the calculator. The calculator must stay, and a fresh press
-# of the same key on its focused Exit must then end the program with status 0.
+# delay). The calculator must stay, and a fresh press of the same key on its
+# focused Exit must then end the program with status 0.
 #
 # Usage: held-key.sh <program> <work-dir> <layout.json>
 set -euo pipefail

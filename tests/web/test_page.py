@@ -227,9 +227,9 @@ class Splash(PageTest):
                     self.assertTrue(page.shown('frmSplash'), f'{case["name"]} closed the splash')
                     self.assertFalse(page.shown('frmMain'))
 
-    def test_enter_held_as_the_splash_runs_out_does_not_press_exit(self):
-        # test_splash: key_held_from_the_splash_does_nothing_else. Enter leaves the splash be; held
-        # past its time, its repeats reach the calculator, whose focused Exit they would press.
+    def test_enter_held_from_the_splash_does_not_press_exit(self):
+        # test_splash: key_held_from_the_splash_does_nothing_else. Enter closes the splash; held,
+        # its repeats reach the calculator, whose focused Exit they would press.
         page = self.page
         driver = page.driver
 
@@ -240,9 +240,6 @@ class Splash(PageTest):
 
         page.load()
         enter('keyDown')
-        page.settle()
-        self.assertTrue(page.shown('frmSplash'), 'Enter closed the splash')
-        page.advance_clock(int(page.el('frmSplash').get_attribute('data-timeout-ms')))
         page.wait_calculator()
         self.assertEqual(page.focused(), 'cmdExit')
         for _ in range(3):

@@ -6,9 +6,8 @@
 # window's, a click on the advertisement reaches the browser, Exit ends it with
 # status 0, and uninstalling leaves nothing behind. Both windows sit centred,
 # frame included, the calculator's frame cannot be resized, a double-click on
-# the advertisement opens the page once, a tapped Space on the splash does no more
-# than bring the calculator, and a Return held on the splash (which leaves it be)
-# does nothing on the calculator its time brings.
+# the advertisement opens the page once, and neither a tapped Space nor a held
+# Return on the splash does more than bring the calculator.
 #
 # Usage: windows-desktop.sh <work-dir> <msi> <older-msi> <linux-program> <window-probe> <layout.json>
 set -euo pipefail
@@ -186,7 +185,7 @@ begin "Exit ends the program with status 0"
 click_control "$main" cmdExit
 expect_exit 60 "Exit"
 
-begin "Return held on the splash past its time does nothing on the calculator"
+begin "Return held on the splash brings the calculator and no more"
 launch_program -C "$program_dir" "$shots/program-held.log" "$wine" "$report_exit" brolvent.exe
 await_splash 60
 rest_on_splash "$splash"
