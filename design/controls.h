@@ -40,8 +40,8 @@ enum class Kind {
 // nothing.
 constexpr bool has_texts_row(Kind kind)
 {
-    return kind != Kind::selector && kind != Kind::banner && kind != Kind::range && kind != Kind::stored_picture
-        && kind != Kind::frame;
+    return kind != Kind::selector && kind != Kind::banner && kind != Kind::range
+        && kind != Kind::stored_picture && kind != Kind::frame;
 }
 
 struct Control {

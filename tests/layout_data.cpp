@@ -92,8 +92,8 @@ std::string_view align_name(layout::Align align)
 
 std::string box_fields(const layout::Box& box)
 {
-    return "\"left\": " + std::to_string(box.left) + ", \"top\": " + std::to_string(box.top) + ", \"width\": "
-        + std::to_string(box.width) + ", \"height\": " + std::to_string(box.height);
+    return "\"left\": " + std::to_string(box.left) + ", \"top\": " + std::to_string(box.top)
+        + ", \"width\": " + std::to_string(box.width) + ", \"height\": " + std::to_string(box.height);
 }
 
 struct Window {
@@ -133,10 +133,11 @@ void write_window(std::FILE* json, const Window& window)
 }
 
 // The touch layout of one window: its size in CSS pixels and its controls' boxes.
-void write_touch_window(std::FILE* json, std::string_view name, int height, std::span<const layout::TouchPlace> places)
+void write_touch_window(
+    std::FILE* json, std::string_view name, int height, std::span<const layout::TouchPlace> places)
 {
-    std::fprintf(json, "    %s: {\n      \"width\": %d, \"height\": %d,\n      \"controls\": {", quoted(name).c_str(),
-        layout::touch_width, height);
+    std::fprintf(json, "    %s: {\n      \"width\": %d, \"height\": %d,\n      \"controls\": {",
+        quoted(name).c_str(), layout::touch_width, height);
     const char* separator = "";
     for (const layout::TouchPlace& place : places) {
         std::fprintf(json, "%s\n        %s: {%s}", separator, quoted(place.name).c_str(),
@@ -150,8 +151,8 @@ void write_json(std::FILE* json)
 {
     std::fputs("{\n", json);
     write_window(json,
-        {"frmSplash", texts::program_name(), layout::splash_width, layout::splash_height, layout::splash_controls,
-            layout::splash_places, layout::splash_looks});
+        {"frmSplash", texts::program_name(), layout::splash_width, layout::splash_height,
+            layout::splash_controls, layout::splash_places, layout::splash_looks});
     std::fputs(",\n", json);
     write_window(json,
         {"frmMain", texts::window_title(), layout::main_width, layout::main_height, layout::main_controls,

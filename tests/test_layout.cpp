@@ -30,7 +30,8 @@ struct WindowTables {
 };
 
 const std::array<WindowTables, 2> windows = {
-    WindowTables{"frmMain", main_places, main_looks, brolvent::texts::main_texts, main_controls, touch_main_places},
+    WindowTables{
+        "frmMain", main_places, main_looks, brolvent::texts::main_texts, main_controls, touch_main_places},
     WindowTables{"frmSplash", splash_places, splash_looks, brolvent::texts::splash_texts, splash_controls,
         touch_splash_places},
 };
@@ -106,7 +107,8 @@ void TestLayout::tables_agree()
         // Bold and underline are set with a size; without one the parent's font stays whole.
         QVERIFY2(look.points > 0 || (!look.bold && !look.underline),
             qPrintable(name + " is bold or underlined without a size"));
-        QVERIFY2(look.points > 0 || look.background || look.text || look.align, qPrintable(name + " sets nothing"));
+        QVERIFY2(look.points > 0 || look.background || look.text || look.align,
+            qPrintable(name + " sets nothing"));
     }
     QVERIFY2(looked.count(tables.window) == 1, qPrintable(text(tables.window) + " has no look of its own"));
     QVERIFY(find_look(tables.looks, "no such control") == nullptr);
@@ -141,12 +143,14 @@ void TestLayout::controls_describe_every_placed_control()
         const Control& control = tables.controls[i];
         const QString name = text(control.name);
         QCOMPARE(name, text(tables.places[i].name));
-        QVERIFY2(find_control(tables.controls, control.name) == &control, qPrintable(name + " is described twice"));
+        QVERIFY2(find_control(tables.controls, control.name) == &control,
+            qPrintable(name + " is described twice"));
         if (!control.container.empty()) {
             const Control* container = find_control(tables.controls, control.container);
             QVERIFY2(container != nullptr && earlier.count(control.container) == 1,
                 qPrintable(name + " lies in a control not described before it"));
-            QVERIFY2(holds_controls(container->kind), qPrintable(name + " lies in a control that holds none"));
+            QVERIFY2(
+                holds_controls(container->kind), qPrintable(name + " lies in a control that holds none"));
         }
         earlier.insert(control.name);
         // Its texts, where the texts tables give them.

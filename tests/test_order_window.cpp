@@ -317,7 +317,8 @@ void TestOrderWindow::slip_prints_every_line_to_pdf()
     for (const QString& line : QString::fromStdString(slip.text()).split(u'\n', Qt::SkipEmptyParts)) {
         QString pattern = QRegularExpression::escape(line.section(QStringLiteral(": "), 0, 0));
         if (line.contains(QStringLiteral(": ")))
-            pattern += QStringLiteral(": +") + QRegularExpression::escape(line.section(QStringLiteral(": "), 1));
+            pattern
+                += QStringLiteral(": +") + QRegularExpression::escape(line.section(QStringLiteral(": "), 1));
         const QRegularExpression printed_line(QStringLiteral("(^|\\n) *%1 *(\\n|$)").arg(pattern));
         QVERIFY2(printed.contains(printed_line), qPrintable(line + QStringLiteral("\n--- printed:\n") + printed));
     }

@@ -97,7 +97,8 @@ void FrmSplash::create_controls()
     make_label(this, "lblCompany");
     // Sized to its design caption from its table place, whose size is unused: the version it
     // shows keeps that caption's right edge (load).
-    m_version = placed(new QLabel(qtext(splash_text("lblVersion").caption), holder(this, "lblVersion")), "lblVersion");
+    m_version = placed(
+        new QLabel(qtext(splash_text("lblVersion").caption), holder(this, "lblVersion")), "lblVersion");
     m_version->adjustSize();
     for (const layout::Control& control : layout::splash_controls) {
         auto* widget = findChild<QWidget*>(qtext(control.name));

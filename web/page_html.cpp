@@ -210,8 +210,8 @@ private:
     {
         written(name);
         m_out += "<div" + named(name) + attr("class", classes) + " role=\"heading\" aria-level=\""
-            + std::to_string(level) + "\"" + attr("aria-label", text(name).accessible) + ">" + html(shown(name))
-            + "</div>\n";
+            + std::to_string(level) + "\"" + attr("aria-label", text(name).accessible) + ">"
+            + html(shown(name)) + "</div>\n";
     }
 
     void selectors()
@@ -228,9 +228,10 @@ private:
             // No focus of their own, as on the desktop: their keys choose them from anywhere.
             m_out += "<button type=\"button\"" + named(c.name)
                 + " class=\"selector\" role=\"radio\" aria-checked=\"false\" tabindex=\"-1\""
-                + attr("aria-keyshortcuts", texts::key_name(key)) + described(c.name, texts::selector_description(key))
-                + attr("title", texts::selector_tip(type, key)) + attr("data-type", std::to_string(c.index)) + ">"
-                + html(shown(c.name)) + "</button>\n";
+                + attr("aria-keyshortcuts", texts::key_name(key))
+                + described(c.name, texts::selector_description(key))
+                + attr("title", texts::selector_tip(type, key)) + attr("data-type", std::to_string(c.index))
+                + ">" + html(shown(c.name)) + "</button>\n";
         }
         m_out += "</div>\n";
     }
@@ -243,9 +244,9 @@ private:
         std::string picture = "banner_" + std::string(type.code);
         for (char& c : picture)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_out += "<img" + named(c.name) + attr("src", "pictures.svg#" + picture) + attr("alt", texts::banner_name(type))
-            + described(c.name, texts::banner_description(type)) + attr("data-type", std::to_string(c.index))
-            + " loading=\"lazy\" hidden>\n";
+        m_out += "<img" + named(c.name) + attr("src", "pictures.svg#" + picture)
+            + attr("alt", texts::banner_name(type)) + described(c.name, texts::banner_description(type))
+            + attr("data-type", std::to_string(c.index)) + " loading=\"lazy\" hidden>\n";
     }
 
     // A list's caption labels its list; the instructions are a note.
@@ -261,8 +262,8 @@ private:
             return;
         }
         m_out += "<div" + named(name) + " class=\"label caption\" role=\"note\""
-            + attr("aria-label", text(name).accessible) + shown_with_calculator(name) + ">" + html(shown(name))
-            + "</div>\n";
+            + attr("aria-label", text(name).accessible) + shown_with_calculator(name) + ">"
+            + html(shown(name)) + "</div>\n";
     }
 
     void footer(std::string_view name)
@@ -296,7 +297,8 @@ private:
             + attr("data-interval-ms", std::to_string(brolvent::timings::ad_interval_ms)) + ">";
         // The picture is the panel's: the link's name says where it goes. It starts with the
         // rotation's first picture (the program's logo); the script shows each next one.
-        const std::string picture = "pictures.svg#ad" + std::to_string(brolvent::AdRotation().place().picture);
+        const std::string picture
+            = "pictures.svg#ad" + std::to_string(brolvent::AdRotation().place().picture);
         for (const Control* held : held_by(name)) {
             if (held->kind != Kind::picture)
                 fail("no markup for " + std::string(held->name) + " in the advertisement panel");
@@ -350,7 +352,8 @@ private:
         const std::string_view name = c.name;
         written(name);
         m_out += "<button type=\"button\"" + named(name) + " class=\"button range\""
-            + attr("aria-label", texts::range_name(c.index)) + described(name, std::string(texts::range_description))
+            + attr("aria-label", texts::range_name(c.index))
+            + described(name, std::string(texts::range_description))
             + attr("data-range", std::to_string(c.index)) + " disabled" + shown_with_calculator(name) + ">"
             + html(shown(name)) + "</button>\n";
     }

@@ -22,7 +22,8 @@ bool off_window(std::string_view name)
 {
     // The stored advertisement pictures lie beyond the window's right edge: the page
     // loads its pictures by file name instead.
-    const brolvent::layout::Control* control = brolvent::layout::find_control(brolvent::layout::main_controls, name);
+    const brolvent::layout::Control* control
+        = brolvent::layout::find_control(brolvent::layout::main_controls, name);
     return control != nullptr && control->kind == brolvent::layout::Kind::stored_picture;
 }
 
@@ -58,8 +59,8 @@ template <typename Places> void write_places(std::FILE* css, const Places& place
             std::fprintf(css, "#%s{left:%dpx;top:%dpx}\n", id.c_str(), box.left, box.top);
             continue;
         }
-        std::fprintf(
-            css, "#%s{left:%dpx;top:%dpx;width:%dpx;height:%dpx", id.c_str(), box.left, box.top, box.width, box.height);
+        std::fprintf(css, "#%s{left:%dpx;top:%dpx;width:%dpx;height:%dpx", id.c_str(), box.left, box.top,
+            box.width, box.height);
         const int level = stacked ? stacking_of(place.name) : 0;
         if (level != 0)
             std::fprintf(css, ";z-index:%d", level);
