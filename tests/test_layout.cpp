@@ -3,6 +3,7 @@
 // something it can set, every placed control is described once, in a container that holds it,
 // with the texts its kind needs and the lens type, list or range it stands for, and the stacking
 // and tab orders and the other lists of controls name placed controls once each.
+#include "design/advert.h"
 #include "design/controls.h"
 #include "design/layout.h"
 #include "design/texts.h"
@@ -55,7 +56,7 @@ int index_count(Kind kind)
     case Kind::range:
         return brolvent::range_count;
     case Kind::stored_picture:
-        return 4;
+        return brolvent::ad_picture_count;
     default:
         return 0;
     }
