@@ -18,14 +18,33 @@ constexpr int px(int twips)
     return twips / 15;
 }
 
-// A control's place relative to the window's client area or to its container.
-struct Place {
-    std::string_view name;
+// A font's size in logical pixels, as the faces set it: points at 96 dpi, rounded half up.
+constexpr int font_pixels(double points)
+{
+    return static_cast<int>(points * 96.0 / 72.0 + 0.5);
+}
+
+// A box in logical pixels (CSS pixels on the page).
+struct Box {
     int left, top, width, height;
 };
 
-// The calculator window. Places inside Picture1, frameResults and picAD are
-// relative to those containers.
+// A control's place in the windows' tables, in twips, relative to the window's client area or to
+// its container (design/controls.h).
+struct Place {
+    std::string_view name;
+    int left, top, width, height;
+    constexpr Box pixels() const { return {px(left), px(top), px(width), px(height)}; }
+};
+
+// A control's place in the page's touch tables, in CSS pixels, relative as in the windows' tables.
+struct TouchPlace {
+    std::string_view name;
+    int left, top, width, height;
+    constexpr Box pixels() const { return {left, top, width, height}; }
+};
+
+// The calculator window.
 inline constexpr int main_width = 9210;
 inline constexpr int main_height = 8310;
 inline constexpr std::array main_places = {
@@ -71,9 +90,8 @@ inline constexpr std::array main_places = {
     Place{"Label4(1)", -45, 7965, 9150, 240},
 };
 
-// The splash window. Places inside Frame1 are relative to it. lblVersion sizes
-// itself to its text and keeps its right edge, where the design caption
-// "Version" ended: only its left and top are used.
+// The splash window. lblVersion sizes itself to its text and keeps its right edge, where the
+// design caption "Version" ended: only its left and top are used.
 inline constexpr int splash_width = 7500;
 inline constexpr int splash_height = 4200;
 inline constexpr std::array splash_places = {
@@ -85,7 +103,11 @@ inline constexpr std::array splash_places = {
     Place{"lblVersion", 6510, 3675, 0, 0},
 };
 
-// A control's Arial font and colours; an unset field keeps its parent's.
+// How a control's text lies across its box; it always starts at the box's top.
+enum class Align { left, centre, right };
+
+// A control's Arial font, colours and alignment; an unset field keeps its parent's (the
+// alignment: left).
 struct Look {
     std::string_view name; // as in the places table; the window itself is "frmMain" / "frmSplash"
     double points = 0; // 0: the parent's size
@@ -93,6 +115,7 @@ struct Look {
     bool underline = false;
     std::optional<Colour> background = std::nullopt;
     std::optional<Colour> text = std::nullopt; // a list's edit text and drop-down; any other control's own text
+    std::optional<Align> align = std::nullopt;
 };
 
 inline constexpr Colour black{0, 0, 0};
@@ -106,11 +129,14 @@ inline constexpr Colour footer_blue{0, 0, 192};
 // The calculator window. The selectors' colours belong to the lens types (model/tables.h).
 inline constexpr std::array main_looks = {
     Look{.name = "frmMain", .points = 9, .background = window_grey, .text = black},
-    Look{.name = "Label1", .points = 18, .underline = true},
-    Look{.name = "lblTOffice", .points = 18, .bold = true},
-    Look{.name = "lblHO", .points = 18, .bold = true},
+    Look{.name = "Label1", .points = 18, .underline = true, .align = Align::centre},
+    Look{.name = "lblTOffice", .points = 18, .bold = true, .align = Align::centre},
+    Look{.name = "lblHO", .points = 18, .bold = true, .align = Align::centre},
     Look{.name = "Picture1", .background = prompt_yellow, .text = black},
-    Look{.name = "Label3", .points = 18, .bold = true},
+    Look{.name = "Label3", .points = 18, .bold = true, .align = Align::centre},
+    Look{.name = "Label2(1)", .align = Align::right},
+    Look{.name = "Label2(2)", .align = Align::right},
+    Look{.name = "Label2(3)", .align = Align::right},
     Look{.name = "cboRSph", .points = 12, .bold = true, .text = list_blue},
     Look{.name = "cboLSph", .points = 12, .bold = true, .text = list_blue},
     Look{.name = "cboAdd", .points = 12, .bold = true, .text = list_blue},
@@ -121,13 +147,29 @@ inline constexpr std::array main_looks = {
     Look{.name = "Command1(4)", .points = 12, .bold = true},
     Look{.name = "Command1(5)", .points = 12, .bold = true},
     Look{.name = "frameResults", .background = window_grey, .text = black},
-    Look{.name = "Label5(0)", .points = 11.25},
-    Look{.name = "Label5(1)", .points = 11.25},
-    Look{.name = "lblReadingR", .points = 15.75, .bold = true, .background = result_blue, .text = white},
-    Look{.name = "lblReadingL", .points = 15.75, .bold = true, .background = result_blue, .text = white},
-    Look{.name = "lblShift", .points = 15.75, .bold = true, .background = result_blue, .text = white},
-    Look{.name = "Label4(0)", .background = window_grey, .text = footer_blue},
-    Look{.name = "Label4(1)", .background = window_grey, .text = footer_blue},
+    Look{.name = "Label5(0)", .points = 11.25, .align = Align::centre},
+    Look{.name = "Label5(1)", .points = 11.25, .align = Align::centre},
+    Look{.name = "Label7(1)", .align = Align::right},
+    Look{.name = "lblReadingR",
+        .points = 15.75,
+        .bold = true,
+        .background = result_blue,
+        .text = white,
+        .align = Align::centre},
+    Look{.name = "lblReadingL",
+        .points = 15.75,
+        .bold = true,
+        .background = result_blue,
+        .text = white,
+        .align = Align::centre},
+    Look{.name = "lblShift",
+        .points = 15.75,
+        .bold = true,
+        .background = result_blue,
+        .text = white,
+        .align = Align::centre},
+    Look{.name = "Label4(0)", .background = window_grey, .text = footer_blue, .align = Align::centre},
+    Look{.name = "Label4(1)", .background = window_grey, .text = footer_blue, .align = Align::centre},
 };
 
 // The calculator window's stacking, bottom to top: each later control is drawn over the
@@ -158,67 +200,65 @@ inline constexpr std::array<std::string_view, 4> splash_click_targets
 // The splash window.
 inline constexpr std::array splash_looks = {
     Look{.name = "frmSplash", .background = white},
-    Look{.name = "lblWarning", .points = 8.25},
-    Look{.name = "lblCopyright", .points = 8.25},
+    Look{.name = "lblWarning", .points = 8.25, .align = Align::centre},
+    Look{.name = "lblCopyright", .points = 8.25, .align = Align::right},
     Look{.name = "lblCompany", .points = 8.25},
-    Look{.name = "lblVersion", .points = 9.75},
+    Look{.name = "lblVersion", .points = 9.75, .align = Align::right},
 };
 
 // The page's touch layout, for touch screens and for screens narrower than the calculator window:
 // the same controls in one column as narrow as the smallest phone, each tappable control at least
 // touch_target pixels square (a list two pixels taller, for its arrow sits within its border), the
-// lists' text at 16 px and no text under 12 px. Unlike the windows' tables these are CSS pixels.
-// Places inside Picture1, frameResults and Frame1 are relative to them, as in the windows' tables;
-// the stacking and tab order stay the window's.
+// lists' text at 16 px and no text under 12 px. The stacking and tab order stay the window's.
 inline constexpr int touch_target = 44;
 inline constexpr int touch_width = 320;
 inline constexpr int touch_main_height = 876;
 inline constexpr std::array touch_main_places = {
-    Place{"Label1", 8, 8, 304, 30},
-    Place{"lblTOffice", 8, 46, 148, 48},
-    Place{"lblHO", 164, 46, 148, 48},
-    Place{"box1", 4, 102, 312, 384},
-    Place{"imgt", 12, 110, 296, 48},
-    Place{"imgho", 12, 110, 296, 48},
-    Place{"Picture1", 20, 172, 280, 88},
-    Place{"Label3", 8, 8, 264, 72},
-    Place{"boxCalc", 8, 166, 304, 312},
-    Place{"Label2(1)", 16, 186, 116, 20},
-    Place{"cboRSph", 140, 173, 164, 46},
-    Place{"Label2(2)", 16, 238, 116, 20},
-    Place{"cboLSph", 140, 225, 164, 46},
-    Place{"Label2(3)", 16, 290, 116, 20},
-    Place{"cboAdd", 140, 277, 164, 46},
-    Place{"Label2(0)", 16, 330, 288, 34},
-    Place{"Command1(0)", 16, 370, 92, 44},
-    Place{"Command1(1)", 114, 370, 92, 44},
-    Place{"Command1(2)", 212, 370, 92, 44},
-    Place{"Command1(3)", 16, 422, 92, 44},
-    Place{"Command1(4)", 114, 422, 92, 44},
-    Place{"Command1(5)", 212, 422, 92, 44},
-    Place{"frameResults", 8, 494, 304, 108},
-    Place{"Label5(0)", 8, 22, 188, 18},
-    Place{"Label5(1)", 204, 22, 92, 18},
-    Place{"Label7(0)", 8, 42, 90, 16},
-    Place{"Label7(1)", 106, 42, 90, 16},
-    Place{"lblReadingR", 8, 60, 90, 38},
-    Place{"lblReadingL", 106, 60, 90, 38},
-    Place{"lblShift", 204, 60, 92, 38},
-    Place{"cmdClear", 8, 612, 148, 44},
-    Place{"cmdExit", 164, 612, 148, 44},
-    Place{"picAD", 74, 668, 172, 140},
-    Place{"Label4(0)", 8, 818, 304, 32},
-    Place{"Label4(1)", 8, 852, 304, 16},
+    TouchPlace{"Label1", 8, 8, 304, 30},
+    TouchPlace{"lblTOffice", 8, 46, 148, 48},
+    TouchPlace{"lblHO", 164, 46, 148, 48},
+    TouchPlace{"box1", 4, 102, 312, 384},
+    TouchPlace{"imgt", 12, 110, 296, 48},
+    TouchPlace{"imgho", 12, 110, 296, 48},
+    TouchPlace{"Picture1", 20, 172, 280, 88},
+    TouchPlace{"Label3", 8, 8, 264, 72},
+    TouchPlace{"boxCalc", 8, 166, 304, 312},
+    TouchPlace{"Label2(1)", 16, 186, 116, 20},
+    TouchPlace{"cboRSph", 140, 173, 164, 46},
+    TouchPlace{"Label2(2)", 16, 238, 116, 20},
+    TouchPlace{"cboLSph", 140, 225, 164, 46},
+    TouchPlace{"Label2(3)", 16, 290, 116, 20},
+    TouchPlace{"cboAdd", 140, 277, 164, 46},
+    TouchPlace{"Label2(0)", 16, 330, 288, 34},
+    TouchPlace{"Command1(0)", 16, 370, 92, 44},
+    TouchPlace{"Command1(1)", 114, 370, 92, 44},
+    TouchPlace{"Command1(2)", 212, 370, 92, 44},
+    TouchPlace{"Command1(3)", 16, 422, 92, 44},
+    TouchPlace{"Command1(4)", 114, 422, 92, 44},
+    TouchPlace{"Command1(5)", 212, 422, 92, 44},
+    TouchPlace{"frameResults", 8, 494, 304, 108},
+    TouchPlace{"Label5(0)", 8, 22, 188, 18},
+    TouchPlace{"Label5(1)", 204, 22, 92, 18},
+    TouchPlace{"Label7(0)", 8, 42, 90, 16},
+    TouchPlace{"Label7(1)", 106, 42, 90, 16},
+    TouchPlace{"lblReadingR", 8, 60, 90, 38},
+    TouchPlace{"lblReadingL", 106, 60, 90, 38},
+    TouchPlace{"lblShift", 204, 60, 92, 38},
+    TouchPlace{"cmdClear", 8, 612, 148, 44},
+    TouchPlace{"cmdExit", 164, 612, 148, 44},
+    TouchPlace{"picAD", 74, 668, 172, 140},
+    TouchPlace{"Label4(0)", 8, 818, 304, 32},
+    TouchPlace{"Label4(1)", 8, 852, 304, 16},
 };
 
 inline constexpr int touch_splash_height = 300;
 inline constexpr std::array touch_splash_places = {
-    Place{"Frame1", 8, 8, 304, 284},
-    Place{"imgLogo", 8, 12, 288, 145},
-    Place{"lblWarning", 8, 168, 288, 18},
-    Place{"lblCopyright", 8, 200, 288, 18},
-    Place{"lblCompany", 8, 222, 288, 18},
-    Place{"lblVersion", 8, 250, 288, 18},
+    TouchPlace{"Frame1", 8, 8, 304, 284},
+    TouchPlace{"imgLogo", 8, 12, 288, 145},
+    TouchPlace{"lblWarning", 8, 168, 288, 18},
+    TouchPlace{"lblCopyright", 8, 200, 288, 18},
+    TouchPlace{"lblCompany", 8, 222, 288, 18},
+    TouchPlace{"lblVersion", 8, 250, 288, 18},
 };
 
 // The touch layout's fonts, where the window's are too small for a finger's screen.
@@ -235,29 +275,35 @@ inline constexpr std::array touch_looks = {
     Look{.name = "Label4(1)", .points = 9},
     Look{.name = "frmSplash", .points = 9},
     Look{.name = "lblWarning", .points = 9},
-    Look{.name = "lblCopyright", .points = 9},
+    Look{.name = "lblCopyright", .points = 9, .align = Align::left},
     Look{.name = "lblCompany", .points = 9},
     Look{.name = "lblVersion", .points = 10.5},
 };
 
-// The place called `name` in `places`, or nullptr when the table has none.
-constexpr const Place* find_place(std::span<const Place> places, std::string_view name)
+// The entry called `name` in a table of places, looks or controls, or nullptr when it has none.
+template <typename T> constexpr const T* find_named(std::span<const T> table, std::string_view name)
 {
-    for (const Place& place : places) {
-        if (place.name == name)
-            return &place;
+    for (const T& entry : table) {
+        if (entry.name == name)
+            return &entry;
     }
     return nullptr;
+}
+
+// The place called `name` in a window's or a touch table, or nullptr when the table has none.
+constexpr const Place* find_place(std::span<const Place> places, std::string_view name)
+{
+    return find_named(places, name);
+}
+constexpr const TouchPlace* find_place(std::span<const TouchPlace> places, std::string_view name)
+{
+    return find_named(places, name);
 }
 
 // The look called `name` in `looks`, or nullptr when the control keeps its parent's.
 constexpr const Look* find_look(std::span<const Look> looks, std::string_view name)
 {
-    for (const Look& look : looks) {
-        if (look.name == name)
-            return &look;
-    }
-    return nullptr;
+    return find_named(looks, name);
 }
 
 } // namespace brolvent::layout

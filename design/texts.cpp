@@ -1,5 +1,6 @@
 // What the two windows say, composed from the lens types, the ranges and the maker's data.
 #include "design/texts.h"
+#include "design/controls.h"
 #include "model/order.h"
 
 #include <brolvent/version.h>
@@ -15,6 +16,24 @@ const ControlText* find_text(std::span<const ControlText> table, std::string_vie
             return &text;
     }
     return nullptr;
+}
+
+std::string caption_of(std::string_view name)
+{
+    using layout::Kind;
+    const layout::Control* control = layout::find_control(layout::main_controls, name);
+    if (control == nullptr)
+        control = layout::find_control(layout::splash_controls, name);
+    if (control != nullptr && control->kind == Kind::selector)
+        return std::string(lens_types()[static_cast<std::size_t>(control->index)].caption);
+    if (control != nullptr && control->kind == Kind::range)
+        return std::string(range_captions[static_cast<std::size_t>(control->index)]);
+    const ControlText* text = find_text(main_texts, name);
+    if (text == nullptr)
+        text = find_text(splash_texts, name);
+    if (text == nullptr)
+        return {};
+    return text->shows != nullptr ? text->shows() : std::string(text->caption);
 }
 
 std::string key_name(char letter)
@@ -38,6 +57,15 @@ std::string shown_caption(std::string_view caption)
     return shown;
 }
 
+std::string action_name(std::string_view caption)
+{
+    std::string name = shown_caption(caption);
+    const std::string_view ellipsis = "\u2026";
+    if (name.ends_with(ellipsis))
+        name.erase(name.size() - ellipsis.size());
+    return name;
+}
+
 std::string access_key_tip(std::string_view accessible, char letter)
 {
     return std::string(accessible) + " (" + key_name(letter) + ")";
@@ -55,13 +83,8 @@ std::string selector_description(char key)
 
 std::string order_keys_tip()
 {
-    std::string print = shown_caption(print_slip_caption);
-    // The tip names the action, not the dialog it opens: no ellipsis.
-    const std::string ellipsis = "\u2026";
-    if (print.ends_with(ellipsis))
-        print.erase(print.size() - ellipsis.size());
-    return std::string(copy_order_caption) + " (" + std::string(copy_order_key) + "), " + print + " ("
-        + std::string(print_slip_key) + ")";
+    return action_name(copy_order_caption) + " (" + std::string(copy_order_key) + "), "
+        + action_name(print_slip_caption) + " (" + std::string(print_slip_key) + ")";
 }
 
 std::string keys_hint()
@@ -70,16 +93,14 @@ std::string keys_hint()
     std::string hint = std::string(keys_hint_name) + ":";
     for (std::size_t i = 0; i < selector_keys.size() && i < types.size(); ++i)
         hint += " " + key_name(selector_keys[i]) + " " + std::string(types[i].caption) + ",";
-    for (const std::string_view name : {std::string_view("cmdClear"), std::string_view("cmdExit")}) {
-        const ControlText* text = find_text(main_texts, name);
+    for (const layout::Control& control : layout::main_controls) {
+        if (control.kind != layout::Kind::button)
+            continue;
+        const ControlText* text = find_text(main_texts, control.name);
         hint += " " + key_name(access_key(text->caption)) + " " + std::string(text->accessible) + ",";
     }
-    std::string print = shown_caption(print_slip_caption);
-    const std::string ellipsis = "\u2026";
-    if (print.ends_with(ellipsis))
-        print.erase(print.size() - ellipsis.size());
-    return hint + " " + std::string(copy_order_key) + " " + std::string(copy_order_caption) + ", "
-        + std::string(print_slip_key) + " " + print + ".";
+    return hint + " " + std::string(copy_order_key) + " " + action_name(copy_order_caption) + ", "
+        + std::string(print_slip_key) + " " + action_name(print_slip_caption) + ".";
 }
 
 std::string banner_name(const LensType& type)

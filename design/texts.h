@@ -12,6 +12,22 @@
 
 namespace brolvent::texts {
 
+// The maker's data, from the version information.
+std::string company();
+std::string web_address(); // host only, as shown in captions and tool tips
+std::string software_page(); // the page the advertisement panel opens
+std::string legal_notice(); // the footer's notice with the maker's name and web address
+std::string phone_line();
+std::string build_text(); // " Build  20 Mar 2017", as the caption and the splash show it
+std::string version_text(); // "Version 2.0 Build  20 Mar 2017", the splash's version
+std::string window_title(); // the calculator window's caption
+std::string program_name(); // "Brolvent", the splash window's caption
+// What the program is for, in a line: the package's and the page's description.
+std::string description();
+// The description with the maker: "... spectacle lenses, by Quillmark Optical Ltd", as an
+// installed page names itself.
+std::string description_by_maker();
+
 // What one control says. The caption is its visible text, with "&" before the letter of its
 // access key; the accessible name is what assistive tools give it. An empty field is not set.
 struct ControlText {
@@ -19,6 +35,9 @@ struct ControlText {
     std::string_view caption = {};
     std::string_view accessible = {};
     std::string_view description = {};
+    // The maker's data a control shows in place of its caption, made at run time (a caption
+    // then is only what the control is sized by).
+    std::string (*shows)() = nullptr;
 };
 
 // The calculator window's fixed texts. The selectors, banners and range buttons take theirs
@@ -36,8 +55,8 @@ inline constexpr std::array main_texts = {
     ControlText{.name = "Label2(0)",
         .caption = "Click the Range required for the Patient to obtain shift needed for that Range.",
         .accessible = "Instructions"},
-    ControlText{.name = "Label4(0)", .accessible = "Legal notice"},
-    ControlText{.name = "Label4(1)", .accessible = "Telephone"},
+    ControlText{.name = "Label4(0)", .accessible = "Legal notice", .shows = legal_notice},
+    ControlText{.name = "Label4(1)", .accessible = "Telephone", .shows = phone_line},
     ControlText{.name = "Picture1", .accessible = "Please choose a lens type above."},
     ControlText{.name = "Label3", .caption = "Please choose a lens type above.", .accessible = "Prompt"},
     ControlText{.name = "cboRSph", .accessible = "RE Dist SPH (right eye distance sphere)"},
@@ -59,14 +78,15 @@ inline constexpr std::array main_texts = {
     ControlText{.name = "cmdExit", .caption = "E&xit", .accessible = "Exit"},
 };
 
-// The splash window's fixed texts; the company and the version come from the maker's data.
+// The splash window's texts; the company and the version come from the maker's data.
 inline constexpr std::array splash_texts = {
     ControlText{.name = "frmSplash", .caption = "Brolvent", .accessible = "Brolvent"},
     ControlText{.name = "imgLogo", .accessible = "Brolvent"},
     ControlText{.name = "lblWarning", .caption = "Click to start"},
     ControlText{.name = "lblCopyright", .caption = "Copyright"},
+    ControlText{.name = "lblCompany", .shows = company},
     // The design caption, replaced by the version at load: it sets where the version ends.
-    ControlText{.name = "lblVersion", .caption = "Version"},
+    ControlText{.name = "lblVersion", .caption = "Version", .shows = version_text},
 };
 
 // What only the page says, where the desktop window has no control of its own: the lists'
@@ -84,6 +104,10 @@ inline constexpr std::array page_texts = {
 // lacks: the windows as they open, the page's generator at build time.
 const ControlText* find_text(std::span<const ControlText> table, std::string_view name);
 
+// What the control `name` of either window shows, with "&" before its access key: the lens
+// type's, the range's or the maker's text it stands for, else its caption; empty for none.
+std::string caption_of(std::string_view name);
+
 // The range buttons' description while they show no result.
 inline constexpr std::string_view range_description = "Shows the shift and both readings for this range";
 
@@ -96,6 +120,9 @@ std::string key_name(char letter);
 char access_key(std::string_view caption);
 // The caption as it shows, without its "&".
 std::string shown_caption(std::string_view caption);
+// An action's name, its caption as shown without the ellipsis that says it opens a dialog: a
+// tool tip or a list of keys names the action, not the dialog.
+std::string action_name(std::string_view caption);
 // "Clear results (Alt+C)": a control with an access key names it in its tool tip.
 std::string access_key_tip(std::string_view accessible, char letter);
 
@@ -137,21 +164,5 @@ std::string keys_hint();
 inline constexpr std::string_view cannot_start
     = "The calculator cannot start: this browser could not load or run its files. Reload the page. "
       "If this message stays, use an up-to-date browser, or tell whoever runs this site.";
-
-// The maker's data, from the version information.
-std::string company();
-std::string web_address(); // host only, as shown in captions and tool tips
-std::string software_page(); // the page the advertisement panel opens
-std::string legal_notice(); // the footer's notice with the maker's name and web address
-std::string phone_line();
-std::string build_text(); // " Build  20 Mar 2017", as the caption and the splash show it
-std::string version_text(); // "Version 2.0 Build  20 Mar 2017", the splash's version
-std::string window_title(); // the calculator window's caption
-std::string program_name(); // "Brolvent", the splash window's caption
-// What the program is for, in a line: the package's and the page's description.
-std::string description();
-// The description with the maker: "... spectacle lenses, by Quillmark Optical Ltd", as an
-// installed page names itself.
-std::string description_by_maker();
 
 } // namespace brolvent::texts

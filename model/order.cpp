@@ -105,35 +105,54 @@ std::string Slip::text() const
     return heading + "\n" + order_text(items) + rules_heading + "\n" + order_text(rules);
 }
 
+namespace {
+
+// A two-column table (label, value), every text escaped; `label` gives each label as it shows.
+std::string items_table(const std::vector<OrderItem>& items, std::string (*label)(std::string_view))
+{
+    // Row headers aligned left as in the text, where a mail program would centre them.
+    std::string html = "<table>\n";
+    for (const OrderItem& item : items) {
+        html += "<tr><th scope=\"row\" style=\"text-align:left\">" + html_escaped(label(item.label))
+            + "</th><td>" + html_escaped(item.value) + "</td></tr>\n";
+    }
+    html += "</table>\n";
+    return html;
+}
+
+std::string as_it_is(std::string_view label)
+{
+    return std::string(label);
+}
+
+} // namespace
+
+std::string printed_label(std::string_view label)
+{
+    return std::string(label) + ":";
+}
+
 std::string Slip::html() const
 {
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", band.red, band.green, band.blue);
+    const std::string colour = hex_colour(band);
     // A filled table cell, as print engines and rich-text views alike draw a cell's background.
     return "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr><td height=\"16\" bgcolor=\""
-        + std::string(colour) + "\" style=\"background-color:" + colour + "\">&nbsp;</td></tr></table>\n<h1>"
-        + html_escaped(heading) + "</h1>\n" + order_html(items) + "<h2>" + html_escaped(rules_heading) + "</h2>\n"
-        + order_html(rules);
+        + colour + "\" style=\"background-color:" + colour + "\">&nbsp;</td></tr></table>\n<h1>"
+        + html_escaped(heading) + "</h1>\n" + items_table(items, printed_label) + "<h2>"
+        + html_escaped(rules_heading) + "</h2>\n" + items_table(rules, printed_label);
 }
 
 std::string order_text(const std::vector<OrderItem>& items)
 {
     std::string text;
     for (const OrderItem& item : items)
-        text += item.label + ": " + item.value + "\n";
+        text += printed_label(item.label) + " " + item.value + "\n";
     return text;
 }
 
 std::string order_html(const std::vector<OrderItem>& items)
 {
-    // Row headers aligned left as in the text, where a mail program would centre them.
-    std::string html = "<table>\n";
-    for (const OrderItem& item : items) {
-        html += "<tr><th scope=\"row\" style=\"text-align:left\">" + html_escaped(item.label) + "</th><td>"
-            + html_escaped(item.value) + "</td></tr>\n";
-    }
-    html += "</table>\n";
-    return html;
+    return items_table(items, as_it_is);
 }
 
 } // namespace brolvent

@@ -38,7 +38,8 @@ struct Slip {
     std::vector<OrderItem> rules; // minimum fitting height and frame depth
     // Every line as printed: the headings, then one "label: value" line per item.
     std::string text() const;
-    // The slip as one HTML fragment, every text escaped: a band, the headings and two tables.
+    // The slip as one HTML fragment, every text escaped: a band, the headings and two tables whose
+    // labels read as printed_label() gives them.
     std::string html() const;
 };
 
@@ -71,6 +72,9 @@ std::string fitting_rules_heading(const LensType& type);
 
 // `text` escaped for HTML: as element content and inside a quoted attribute alike.
 std::string html_escaped(std::string_view text);
+
+// A label as the order's text and the slip print it, its value after it: "Lens:".
+std::string printed_label(std::string_view label);
 
 // The plain text and the HTML table of any items, as Order::text() and Order::html() write them.
 std::string order_text(const std::vector<OrderItem>& items);

@@ -1,7 +1,16 @@
 // The shift table and its look-up.
 #include "model/tables.h"
 
+#include <cstdio>
+
 namespace brolvent {
+
+std::string hex_colour(const Colour& colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    return text;
+}
 
 namespace {
 

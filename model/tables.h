@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace brolvent {
@@ -13,6 +14,9 @@ struct Colour {
     std::uint8_t blue = 0;
     friend bool operator==(const Colour&, const Colour&) = default;
 };
+
+// "#f0f0f0": a colour as HTML, CSS, the manifest and the test scripts write it.
+std::string hex_colour(const Colour& colour);
 
 // The settings of one lens type. Exactly two exist, "T" and "H".
 struct LensType {

@@ -1,13 +1,16 @@
-// Writes what the test scripts look for on the screen, from the windows' tables: each window's
-// title and client size, and every control's box in logical pixels of the window's client area
-// (a contained control's place added to its container's), its fixed text as shown and its colours;
-// and each lens type's selector, banner and colours once chosen. The scripts read it with jq
-// (tests/lib/steps.sh).
+// Writes the layout data every display and browser test reads, from the windows' tables: each
+// window's title and client size, and every control's kind, container and box in logical pixels
+// relative to that container (as the tables give it), its fixed text as shown, its colours and its
+// alignment; the touch layout's boxes and its smallest target; and each lens type's selector,
+// banner and colours once chosen. The shell scripts read it with jq (tests/lib/steps.sh), the
+// browser tests with Python and Node.
 //
 // Usage: layout_data <layout.json>
+#include "design/controls.h"
 #include "design/layout.h"
 #include "design/texts.h"
 #include "model/tables.h"
+#include "web/markup.h"
 
 #include <cstdio>
 #include <span>
@@ -18,146 +21,155 @@ namespace {
 
 namespace layout = brolvent::layout;
 namespace texts = brolvent::texts;
-using layout::Place;
-using layout::px;
+using layout::Kind;
 
 std::string quoted(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
+    std::string out;
+    brolvent::page::append_json(out, text);
+    return out;
+}
+
+std::string_view kind_name(Kind kind)
+{
+    switch (kind) {
+    case Kind::frame:
+        return "frame";
+    case Kind::shape:
+        return "shape";
+    case Kind::title:
+        return "title";
+    case Kind::label:
+        return "label";
+    case Kind::caption:
+        return "caption";
+    case Kind::note:
+        return "note";
+    case Kind::footer:
+        return "footer";
+    case Kind::selector:
+        return "selector";
+    case Kind::banner:
+        return "banner";
+    case Kind::prompt:
+        return "prompt";
+    case Kind::list:
+        return "list";
+    case Kind::range:
+        return "range";
+    case Kind::button:
+        return "button";
+    case Kind::advert:
+        return "advert";
+    case Kind::picture:
+        return "picture";
+    case Kind::stored_picture:
+        return "stored_picture";
+    case Kind::results:
+        return "results";
+    case Kind::heading:
+        return "heading";
+    case Kind::subheading:
+        return "subheading";
+    case Kind::result:
+        return "result";
     }
-    return out + '"';
-}
-
-// As ImageMagick names a colour, which the scripts hand to it.
-std::string colour(const brolvent::Colour& c)
-{
-    return quoted(
-        "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")");
-}
-
-// The container a control of the calculator window is placed in, or "" for the window itself;
-// the windows build these the same way (ui/frm_main.cpp).
-std::string_view main_container(std::string_view name)
-{
-    if (name == "Label3")
-        return "Picture1";
-    if (name.starts_with("Label5(") || name.starts_with("Label7(") || name.starts_with("lblReading")
-        || name == "lblShift")
-        return "frameResults";
-    if (name == "Image1" || name.starts_with("imgAD("))
-        return "picAD";
     return "";
 }
 
-// On the splash every control but its frame lies in the frame (ui/frm_splash.cpp).
-std::string_view splash_container(std::string_view name)
+std::string_view align_name(layout::Align align)
 {
-    return name == "Frame1" ? "" : "Frame1";
-}
-
-// A control's caption in a texts table, as it shows; empty for none.
-std::string caption_in(std::span<const texts::ControlText> table, std::string_view name)
-{
-    const texts::ControlText* text = texts::find_text(table, name);
-    return text != nullptr ? texts::shown_caption(text->caption) : std::string();
-}
-
-// The fixed text a control shows, as it shows it; empty for none.
-std::string main_text(std::string_view name)
-{
-    for (const brolvent::LensType& type : brolvent::lens_types()) {
-        if (type.selector == name)
-            return std::string(type.caption);
+    switch (align) {
+    case layout::Align::centre:
+        return "centre";
+    case layout::Align::right:
+        return "right";
+    case layout::Align::left:
+        break;
     }
-    for (int i = 0; i < brolvent::range_count; ++i) {
-        if (name == "Command1(" + std::to_string(i) + ")")
-            return std::string(brolvent::range_captions[static_cast<std::size_t>(i)]);
-    }
-    if (name == "Label4(0)")
-        return texts::legal_notice();
-    if (name == "Label4(1)")
-        return texts::phone_line();
-    return caption_in(texts::main_texts, name);
+    return "left";
 }
 
-std::string splash_text(std::string_view name)
+std::string box_fields(const layout::Box& box)
 {
-    // The version and the company are set at load, over the design captions.
-    if (name == "lblVersion")
-        return texts::version_text();
-    if (name == "lblCompany")
-        return texts::company();
-    return caption_in(texts::splash_texts, name);
+    return "\"left\": " + std::to_string(box.left) + ", \"top\": " + std::to_string(box.top)
+        + ", \"width\": " + std::to_string(box.width) + ", \"height\": " + std::to_string(box.height);
 }
 
 struct Window {
-    const char* key;
+    std::string_view name;
     std::string title;
-    int width, height;
-    std::span<const Place> places;
+    int width, height; // in twips
+    std::span<const layout::Control> controls;
+    std::span<const layout::Place> places;
     std::span<const layout::Look> looks;
-    std::string_view (*container)(std::string_view);
-    std::string (*text)(std::string_view);
 };
 
 void write_window(std::FILE* json, const Window& window)
 {
-    std::fprintf(json, "  \"%s\": {\n    \"title\": %s, \"width\": %d, \"height\": %d,\n    \"controls\": {",
-        window.key, quoted(window.title).c_str(), px(window.width), px(window.height));
+    std::fprintf(json, "  %s: {\n    \"title\": %s, \"width\": %d, \"height\": %d,\n    \"controls\": {",
+        quoted(window.name).c_str(), quoted(window.title).c_str(), layout::px(window.width),
+        layout::px(window.height));
     const char* separator = "";
-    for (const Place& place : window.places) {
-        int left = px(place.left);
-        int top = px(place.top);
-        if (const std::string_view in = window.container(place.name); !in.empty()) {
-            const Place* container = layout::find_place(window.places, in);
-            left += px(container->left);
-            top += px(container->top);
-        }
-        std::fprintf(json, "%s\n      %s: {\"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d",
-            separator, quoted(place.name).c_str(), left, top, px(place.width), px(place.height));
-        if (const std::string text = window.text(place.name); !text.empty())
-            std::fprintf(json, ", \"text\": %s", quoted(text).c_str());
-        if (const layout::Look* look = layout::find_look(window.looks, place.name)) {
+    for (const layout::Control& control : window.controls) {
+        std::string fields = "\"kind\": " + quoted(kind_name(control.kind));
+        if (!control.container.empty())
+            fields += ", \"in\": " + quoted(control.container);
+        fields += ", " + box_fields(layout::find_place(window.places, control.name)->pixels());
+        if (const std::string text = texts::shown_caption(texts::caption_of(control.name)); !text.empty())
+            fields += ", \"text\": " + quoted(text);
+        if (const layout::Look* look = layout::find_look(window.looks, control.name)) {
             if (look->background)
-                std::fprintf(json, ", \"background\": %s", colour(*look->background).c_str());
+                fields += ", \"background\": " + quoted(brolvent::hex_colour(*look->background));
             if (look->text)
-                std::fprintf(json, ", \"colour\": %s", colour(*look->text).c_str());
+                fields += ", \"colour\": " + quoted(brolvent::hex_colour(*look->text));
+            if (look->align)
+                fields += ", \"align\": " + quoted(align_name(*look->align));
         }
-        std::fputs("}", json);
+        std::fprintf(json, "%s\n      %s: {%s}", separator, quoted(control.name).c_str(), fields.c_str());
         separator = ",";
     }
     std::fputs("\n    }\n  }", json);
+}
+
+// The touch layout of one window: its size in CSS pixels and its controls' boxes.
+void write_touch_window(
+    std::FILE* json, std::string_view name, int height, std::span<const layout::TouchPlace> places)
+{
+    std::fprintf(json, "    %s: {\n      \"width\": %d, \"height\": %d,\n      \"controls\": {",
+        quoted(name).c_str(), layout::touch_width, height);
+    const char* separator = "";
+    for (const layout::TouchPlace& place : places) {
+        std::fprintf(json, "%s\n        %s: {%s}", separator, quoted(place.name).c_str(),
+            box_fields(place.pixels()).c_str());
+        separator = ",";
+    }
+    std::fputs("\n      }\n    }", json);
 }
 
 void write_json(std::FILE* json)
 {
     std::fputs("{\n", json);
     write_window(json,
-        {"splash", texts::program_name(), layout::splash_width, layout::splash_height, layout::splash_places,
-            layout::splash_looks, splash_container, splash_text});
+        {"frmSplash", texts::program_name(), layout::splash_width, layout::splash_height,
+            layout::splash_controls, layout::splash_places, layout::splash_looks});
     std::fputs(",\n", json);
     write_window(json,
-        {"calculator", texts::window_title(), layout::main_width, layout::main_height, layout::main_places,
-            layout::main_looks, main_container, main_text});
-    std::fputs(",\n  \"lens_types\": [", json);
+        {"frmMain", texts::window_title(), layout::main_width, layout::main_height, layout::main_controls,
+            layout::main_places, layout::main_looks});
+    std::fprintf(json, ",\n  \"touch\": {\n    \"target\": %d,\n", layout::touch_target);
+    write_touch_window(json, "frmSplash", layout::touch_splash_height, layout::touch_splash_places);
+    std::fputs(",\n", json);
+    write_touch_window(json, "frmMain", layout::touch_main_height, layout::touch_main_places);
+    std::fputs("\n  },\n  \"lens_types\": [", json);
     const char* separator = "";
     for (const brolvent::LensType& type : brolvent::lens_types()) {
         std::fprintf(json,
             "%s\n    {\"code\": %s, \"name\": %s, \"selector\": %s, \"banner\": %s, \"chosen\": %s, \"box\": "
             "%s}",
             separator, quoted(type.code).c_str(), quoted(type.caption).c_str(), quoted(type.selector).c_str(),
-            quoted(type.banner).c_str(), colour(type.selected_label).c_str(), colour(type.box).c_str());
+            quoted(type.banner).c_str(), quoted(brolvent::hex_colour(type.selected_label)).c_str(),
+            quoted(brolvent::hex_colour(type.box)).c_str());
         separator = ",";
     }
     std::fputs("\n  ]\n}\n", json);

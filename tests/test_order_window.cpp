@@ -299,11 +299,12 @@ void TestOrderWindow::slip_prints_every_line_to_pdf()
     QCOMPARE(reader.exitCode(), 0);
     const QString printed = QString::fromUtf8(reader.readAllStandardOutput());
     QCOMPARE(printed.count(u'\f'), 1); // one page
-    // Each line as its label, then its value, on one printed line.
+    // Each line as its label and colon, then its value, on one printed line.
     for (const QString& line : QString::fromStdString(slip.text()).split(u'\n', Qt::SkipEmptyParts)) {
         QString pattern = QRegularExpression::escape(line.section(QStringLiteral(": "), 0, 0));
         if (line.contains(QStringLiteral(": ")))
-            pattern += QStringLiteral(" +") + QRegularExpression::escape(line.section(QStringLiteral(": "), 1));
+            pattern
+                += QStringLiteral(": +") + QRegularExpression::escape(line.section(QStringLiteral(": "), 1));
         const QRegularExpression printed_line(QStringLiteral("(^|\\n) *%1 *(\\n|$)").arg(pattern));
         QVERIFY2(printed.contains(printed_line), qPrintable(line + QStringLiteral("\n--- printed:\n") + printed));
     }

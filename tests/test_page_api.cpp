@@ -271,10 +271,10 @@ void TestPageApi::order_is_the_calculators_with_a_dated_slip()
     const QJsonObject slip = order["slip"].toObject();
     QCOMPARE(slip["heading"].toString(), QStringLiteral("Lens order"));
     QCOMPARE(slip["band"].toString(), QStringLiteral("#00c000"));
-    QCOMPARE(strings(slip["items"].toArray().at(0)), QStringList({"Date", dated}));
+    QCOMPARE(strings(slip["items"].toArray().at(0)), QStringList({"Date:", dated}));
     QCOMPARE(slip["items"].toArray().size(), 1 + static_cast<qsizetype>(shown->items().size()));
     QCOMPARE(slip["rulesHeading"].toString(), QStringLiteral("Fitting rules for Halvex Office"));
-    QCOMPARE(strings(slip["rules"].toArray().at(0)), QStringList({"Minimum fitting height", "12 mm"}));
+    QCOMPARE(strings(slip["rules"].toArray().at(0)), QStringList({"Minimum fitting height:", "12 mm"}));
     const brolvent::Slip paper
         = shown->slip(dated.left(4).toInt(), dated.mid(5, 2).toInt(), dated.right(2).toInt());
     QCOMPARE(slip["text"].toString(), QString::fromStdString(paper.text()));
@@ -286,7 +286,7 @@ void TestPageApi::order_is_the_calculators_with_a_dated_slip()
     brolvent_pick(add, 2);
     brolvent_press(1);
     const QJsonObject again = state()["order"].toObject()["slip"].toObject();
-    QCOMPARE(strings(again["items"].toArray().at(0)), QStringList({"Date", dated}));
+    QCOMPARE(strings(again["items"].toArray().at(0)), QStringList({"Date:", dated}));
     brolvent_clear();
     QVERIFY(state()["order"].isNull());
 }

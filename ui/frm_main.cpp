@@ -3,6 +3,7 @@
 
 #include "artwork.h"
 #include "design/advert.h"
+#include "design/controls.h"
 #include "design/texts.h"
 #include "design/timings.h"
 #include "links/shell_open.h"
@@ -46,20 +47,6 @@ QColor to_qcolor(const Colour& colour)
     return {colour.red, colour.green, colour.blue};
 }
 
-// Names the widget, puts it at its place in this window's layout table and gives it its look
-// and its accessible name and description from the texts table, where it has an entry there.
-template <typename W> W* placed(W* widget, std::string_view name)
-{
-    brolvent::placed(layout::main_places, layout::main_looks, widget, name);
-    if (const texts::ControlText* text = texts::find_text(texts::main_texts, name)) {
-        if (!text->accessible.empty())
-            widget->setAccessibleName(qtext(text->accessible));
-        if (!text->description.empty())
-            widget->setAccessibleDescription(qtext(text->description));
-    }
-    return widget;
-}
-
 // The texts of the control `name`; a name the texts table lacks is a fault of the program,
 // so it stops at start with a message.
 const texts::ControlText& main_text(std::string_view name)
@@ -70,18 +57,39 @@ const texts::ControlText& main_text(std::string_view name)
     return *text;
 }
 
-QString caption(std::string_view name)
+// The control `name` as the controls table describes it; a name the table lacks stops the program.
+const layout::Control& main_control(std::string_view name)
 {
-    return qtext(main_text(name).caption);
+    const layout::Control* control = layout::find_control(layout::main_controls, name);
+    if (control == nullptr)
+        qFatal("No control %s in the controls table", qPrintable(qtext(name)));
+    return *control;
 }
 
-// A label with its caption from the texts table, or `text` for one whose text is made at run time.
-template <typename L = QLabel>
-L* make_label(QWidget* parent, std::string_view name, Qt::Alignment alignment, const QString& text = {})
+// Names the widget, puts it at its place in this window's layout table and gives it its look,
+// and its accessible name and description from the texts table where its kind has them there.
+template <typename W> W* placed(W* widget, std::string_view name)
 {
-    auto* label = placed(new L(text.isNull() ? caption(name) : text, parent), name);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
+    brolvent::placed(layout::main_places, layout::main_looks, widget, name);
+    if (layout::has_texts_row(main_control(name).kind)) {
+        const texts::ControlText& text = main_text(name);
+        if (!text.accessible.empty())
+            widget->setAccessibleName(qtext(text.accessible));
+        if (!text.description.empty())
+            widget->setAccessibleDescription(qtext(text.description));
+    }
+    return widget;
+}
+
+// What the control shows: its caption, or the text made for it (design/texts.h).
+QString caption(std::string_view name)
+{
+    return qtext(texts::caption_of(name));
+}
+
+template <typename L = QLabel> L* make_label(QWidget* parent, std::string_view name)
+{
+    return placed(new L(caption(name), parent), name);
 }
 
 void set_colours(QWidget* widget, const QColor& background, const QColor& text)
@@ -94,10 +102,9 @@ void set_colours(QWidget* widget, const QColor& background, const QColor& text)
 
 Selector* make_selector(QWidget* parent, const LensType& type, char key)
 {
-    const QString caption = qtext(type.caption);
+    const QString caption = qtext(texts::caption_of(type.selector));
     const QKeySequence shortcut(qtext(texts::key_name(key)), QKeySequence::PortableText);
     auto* label = placed(new Selector(caption, shortcut, parent), type.selector);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // A sunken single border, drawn in the frame's own shades so it stays
     // visible whatever the selector's colours.
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -145,7 +152,7 @@ QComboBox* make_list(QWidget* parent, std::string_view name)
 
 QLabel* make_result(QWidget* parent, std::string_view name)
 {
-    auto* label = make_label(parent, name, Qt::AlignHCenter);
+    auto* label = make_label(parent, name);
     label->setAutoFillBackground(true);
     return label;
 }
@@ -171,12 +178,11 @@ void set_result(QLabel* label, const std::string& text, bool announce = false)
     describe(label, value, announce);
 }
 
-// A button with its caption from the texts table, or `text` and `accessible_name` for one whose
-// texts come from elsewhere (the range buttons).
-QPushButton* make_button(
-    QWidget* parent, std::string_view name, const QString& text = {}, const QString& accessible_name = {})
+// A button with its caption, and `accessible_name` for one whose accessible name is made
+// elsewhere (the range buttons).
+QPushButton* make_button(QWidget* parent, std::string_view name, const QString& accessible_name = {})
 {
-    auto* button = placed(new QPushButton(text.isNull() ? caption(name) : text, parent), name);
+    auto* button = placed(new QPushButton(caption(name), parent), name);
     // Enter presses the focused button, as in any desktop dialog.
     button->setAutoDefault(true);
     if (!accessible_name.isNull())
@@ -257,21 +263,21 @@ void FrmMain::create_controls()
     // Creation order is stacking order: the calculator box lies beneath every
     // label, picture and shape; panels, lists, buttons and the frame come last
     // so they cover all of those.
-    m_box_calc = placed(new Shape(this), "boxCalc");
+    m_box_calc = placed(new Shape(holder("boxCalc")), "boxCalc");
     m_box_calc->hide();
 
-    make_label(this, "Label1", Qt::AlignHCenter);
+    make_label(holder("Label1"), "Label1");
 
     const auto& types = lens_types();
     for (std::size_t k = 0; k < types.size(); ++k) {
-        m_selectors[k] = make_selector(this, types[k], texts::selector_keys[k]);
+        m_selectors[k] = make_selector(holder(types[k].selector), types[k], texts::selector_keys[k]);
         colour_selector(m_selectors[k], types[k], false);
     }
 
-    placed(new Shape(this), "box1");
+    placed(new Shape(holder("box1")), "box1");
 
     for (std::size_t k = 0; k < types.size(); ++k) {
-        auto* banner = placed(new Picture(this), types[k].banner);
+        auto* banner = placed(new Picture(holder(types[k].banner)), types[k].banner);
         banner->set_picture(load_artwork(QString::fromLatin1(banner_artwork[k])));
         banner->setAccessibleName(qtext(texts::banner_name(types[k])));
         banner->setAccessibleDescription(qtext(texts::banner_description(types[k])));
@@ -281,27 +287,27 @@ void FrmMain::create_controls()
 
     create_calculator();
 
-    m_footer[0] = make_label(this, "Label4(0)", Qt::AlignHCenter, qtext(texts::legal_notice()));
-    m_footer[1] = make_label(this, "Label4(1)", Qt::AlignHCenter);
-    for (QLabel* label : m_footer)
-        label->setToolTip(qtext(texts::web_address()));
+    for (std::size_t k = 0; k < m_footer.size(); ++k) {
+        const std::string name = "Label4(" + std::to_string(k) + ")";
+        m_footer[k] = make_label(holder(name), name);
+        m_footer[k]->setToolTip(qtext(texts::web_address()));
+    }
 
     // The windowed controls, above every label, picture and shape.
-    m_prompt = placed(new QFrame(this), "Picture1");
+    m_prompt = placed(new QFrame(holder("Picture1")), "Picture1");
     m_prompt->setAutoFillBackground(true);
     m_prompt->setFocusPolicy(Qt::StrongFocus);
     m_prompt->setAccessibleDescription(qtext(texts::prompt_description()));
-    auto* prompt_text = make_label(m_prompt, "Label3", Qt::AlignHCenter);
+    auto* prompt_text = make_label(holder("Label3"), "Label3");
     prompt_text->setWordWrap(true);
 
-    m_right_sphere = make_list(this, "cboRSph");
-    m_left_sphere = make_list(this, "cboLSph");
-    m_add = make_list(this, "cboAdd");
+    m_right_sphere = make_list(holder("cboRSph"), "cboRSph");
+    m_left_sphere = make_list(holder("cboLSph"), "cboLSph");
+    m_add = make_list(holder("cboAdd"), "cboAdd");
 
     for (int i = 0; i < range_count; ++i) {
-        const QString text = qtext(range_captions[static_cast<std::size_t>(i)]);
         const std::string name = "Command1(" + std::to_string(i) + ")";
-        auto* button = make_button(this, name, text, qtext(texts::range_name(i)));
+        auto* button = make_button(holder(name), name, qtext(texts::range_name(i)));
         button->setAccessibleDescription(qtext(texts::range_description));
         button->setEnabled(false);
         button->hide();
@@ -311,10 +317,31 @@ void FrmMain::create_controls()
     create_advert();
     create_results();
 
-    m_clear = make_button(this, "cmdClear");
-    m_exit = make_button(this, "cmdExit");
+    m_clear = make_button(holder("cmdClear"), "cmdClear");
+    m_exit = make_button(holder("cmdExit"), "cmdExit");
+    check_controls();
     stack_controls();
     create_order_actions();
+}
+
+QWidget* FrmMain::holder(std::string_view name)
+{
+    const std::string_view container = main_control(name).container;
+    if (container.empty())
+        return this;
+    // The advertisement panel holds its content in its client area, inside its border.
+    QWidget* widget = child_control(container);
+    return widget == m_ad_panel ? m_ad_client : widget;
+}
+
+void FrmMain::check_controls()
+{
+    // Every control the table describes is built, in the container the table gives it: one that
+    // is not is a fault of the program, found at its start.
+    for (const layout::Control& control : layout::main_controls) {
+        if (holder(control.name) != child_control(control.name)->parentWidget())
+            qFatal("The control %s is not in its container", qPrintable(qtext(control.name)));
+    }
 }
 
 void FrmMain::create_order_actions()
@@ -370,10 +397,10 @@ QSvgRenderer* FrmMain::load_artwork(const QString& path)
 
 void FrmMain::create_calculator()
 {
-    m_captions[1] = make_label(this, "Label2(1)", Qt::AlignRight);
-    m_captions[2] = make_label(this, "Label2(2)", Qt::AlignRight);
-    m_captions[3] = make_label(this, "Label2(3)", Qt::AlignRight);
-    m_captions[0] = make_label(this, "Label2(0)", Qt::AlignLeft);
+    for (const int k : {1, 2, 3, 0}) {
+        const std::string name = "Label2(" + std::to_string(k) + ")";
+        m_captions[static_cast<std::size_t>(k)] = make_label(holder(name), name);
+    }
     for (QLabel* label : m_captions) {
         if (label != m_captions[2])
             label->hide();
@@ -382,23 +409,21 @@ void FrmMain::create_calculator()
 
 void FrmMain::create_results()
 {
-    m_results = placed(new QGroupBox(caption("frameResults"), this), "frameResults");
+    m_results = placed(new QGroupBox(caption("frameResults"), holder("frameResults")), "frameResults");
     m_results->setAutoFillBackground(true);
     m_results->hide();
 
-    make_label<Heading>(m_results, "Label5(0)", Qt::AlignHCenter);
-    make_label<Heading>(m_results, "Label5(1)", Qt::AlignHCenter);
-    make_label<Heading>(m_results, "Label7(0)", Qt::AlignLeft);
-    make_label<Heading>(m_results, "Label7(1)", Qt::AlignRight);
+    for (const std::string_view name : {"Label5(0)", "Label5(1)", "Label7(0)", "Label7(1)"})
+        make_label<Heading>(holder(name), name);
 
-    m_reading_r = make_result(m_results, "lblReadingR");
-    m_reading_l = make_result(m_results, "lblReadingL");
-    m_shift = make_result(m_results, "lblShift");
+    m_reading_r = make_result(holder("lblReadingR"), "lblReadingR");
+    m_reading_l = make_result(holder("lblReadingL"), "lblReadingL");
+    m_shift = make_result(holder("lblShift"), "lblShift");
 }
 
 void FrmMain::create_advert()
 {
-    m_ad_panel = placed(new LinkPanel(this), "picAD");
+    m_ad_panel = placed(new LinkPanel(holder("picAD")), "picAD");
     m_ad_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_ad_panel->setLineWidth(1);
     m_ad_panel->setAutoFillBackground(true);
@@ -406,20 +431,20 @@ void FrmMain::create_advert()
     m_ad_panel->setForegroundRole(QPalette::Text);
 
     // The panel's content is placed in its client area, inside the border.
-    auto* client = new QWidget(m_ad_panel);
-    client->setGeometry(m_ad_panel->contentsRect());
+    m_ad_client = new QWidget(m_ad_panel);
+    m_ad_client->setGeometry(m_ad_panel->contentsRect());
 
     // The stored pictures lie beyond the window's right edge: never seen, they
     // only hold the pictures and their sizes.
     static_assert(ad_picture_count == artwork::ad_count);
     for (std::size_t k = 0; k < m_ad_pictures.size(); ++k) {
         const std::string name = "imgAD(" + std::to_string(k) + ")";
-        m_ad_pictures[k] = placed(new Picture(this), name);
+        m_ad_pictures[k] = placed(new Picture(holder(name)), name);
         m_ad_pictures[k]->set_picture(load_artwork(artwork::ad_path(static_cast<int>(k))));
         m_ad_pictures[k]->setAccessibleName(QStringLiteral("Advertisement picture %1").arg(k));
     }
 
-    m_ad_image = placed(new Picture(client), "Image1");
+    m_ad_image = placed(new Picture(holder("Image1")), "Image1");
     m_ad_image->setCursor(Qt::PointingHandCursor);
     m_ad_image->setToolTip(qtext(texts::software_page()));
     show_advert();
@@ -483,7 +508,6 @@ void FrmMain::connect_handlers()
 void FrmMain::load()
 {
     setWindowTitle(qtext(texts::window_title()));
-    m_footer[1]->setText(qtext(texts::phone_line()));
     show_state();
     m_ad_timer->start();
 }

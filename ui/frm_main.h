@@ -58,6 +58,10 @@ private:
     void stack_controls();
     void set_tab_order();
     QWidget* child_control(std::string_view name) const;
+    // The widget a control is made in: the window, or its container's (design/controls.h).
+    QWidget* holder(std::string_view name);
+    // Stops the program when a control of the controls table was not built in its container.
+    void check_controls();
     void connect_handlers();
     void load();
 
@@ -117,6 +121,7 @@ private:
     unsigned m_copied_press = 0;
 
     LinkPanel* m_ad_panel = nullptr;
+    QWidget* m_ad_client = nullptr; // the panel's client area, inside its border
     Picture* m_ad_image = nullptr;
     std::array<Picture*, 4> m_ad_pictures{};
     QTimer* m_ad_timer = nullptr;

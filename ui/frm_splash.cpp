@@ -2,6 +2,7 @@
 #include "ui/frm_splash.h"
 
 #include "artwork.h"
+#include "design/controls.h"
 #include "design/keys.h"
 #include "design/texts.h"
 #include "design/timings.h"
@@ -94,11 +95,24 @@ keys::KeyKind key_kind(const QKeyEvent& event)
     return printable ? KeyKind::character : KeyKind::other;
 }
 
-QLabel* make_label(QWidget* parent, std::string_view name, Qt::Alignment alignment)
+// The widget the control `name` is made in: the window, or its container in the controls table.
+QWidget* holder(QWidget* window, std::string_view name)
 {
-    auto* label = placed(new QLabel(qtext(splash_text(name).caption), parent), name);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
+    const layout::Control* control = layout::find_control(layout::splash_controls, name);
+    if (control == nullptr)
+        qFatal("No control %s in the controls table", qPrintable(qtext(name)));
+    if (control->container.empty())
+        return window;
+    auto* container = window->findChild<QWidget*>(qtext(control->container));
+    if (container == nullptr)
+        qFatal("No container %s in the splash window", qPrintable(qtext(control->container)));
+    return container;
+}
+
+// A label showing what the texts table says it shows.
+QLabel* make_label(QWidget* window, std::string_view name)
+{
+    return placed(new QLabel(qtext(texts::caption_of(name)), holder(window, name)), name);
 }
 
 } // namespace
@@ -132,22 +146,28 @@ void FrmSplash::create_controls()
     border->setGeometry(rect());
     border->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_frame = placed(new QFrame(this), "Frame1");
+    m_frame = placed(new QFrame(holder(this, "Frame1")), "Frame1");
     m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     m_frame->setFocusPolicy(Qt::NoFocus);
 
     m_logo = std::make_unique<QSvgRenderer>(QString::fromLatin1(artwork::logo));
-    auto* logo = placed(new Picture(m_frame), "imgLogo");
+    auto* logo = placed(new Picture(holder(this, "imgLogo")), "imgLogo");
     logo->set_picture(m_logo.get());
     logo->setAccessibleName(qtext(splash_text("imgLogo").accessible));
 
-    make_label(m_frame, "lblWarning", Qt::AlignHCenter);
-    make_label(m_frame, "lblCopyright", Qt::AlignRight);
-    m_company = placed(new QLabel(m_frame), "lblCompany");
-    m_company->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_version = make_label(m_frame, "lblVersion", Qt::AlignRight);
-    // Sized to its text from its table place, whose size is unused.
+    make_label(this, "lblWarning");
+    make_label(this, "lblCopyright");
+    make_label(this, "lblCompany");
+    // Sized to its design caption from its table place, whose size is unused: the version it
+    // shows keeps that caption's right edge (load).
+    m_version = placed(
+        new QLabel(qtext(splash_text("lblVersion").caption), holder(this, "lblVersion")), "lblVersion");
     m_version->adjustSize();
+    for (const layout::Control& control : layout::splash_controls) {
+        auto* widget = findChild<QWidget*>(qtext(control.name));
+        if (widget == nullptr || widget->parentWidget() != holder(this, control.name))
+            qFatal("The control %s is not built in its container", qPrintable(qtext(control.name)));
+    }
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -176,10 +196,9 @@ void FrmSplash::connect_handlers()
 void FrmSplash::load()
 {
     const int right = m_version->geometry().right();
-    m_version->setText(qtext(texts::version_text()));
+    m_version->setText(qtext(texts::caption_of("lblVersion")));
     m_version->adjustSize();
     m_version->move(right - m_version->width() + 1, m_version->y());
-    m_company->setText(qtext(texts::company()));
     m_timer->start();
 }
 

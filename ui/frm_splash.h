@@ -33,7 +33,6 @@ private:
     bool m_dismissed = false;
     QFrame* m_frame = nullptr;
     QLabel* m_version = nullptr;
-    QLabel* m_company = nullptr;
     QTimer* m_timer = nullptr;
     std::unique_ptr<QSvgRenderer> m_logo;
 };

@@ -30,11 +30,6 @@ bool List::event(QEvent* event)
     return QComboBox::event(event);
 }
 
-QRect twips_rect(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
-
 void place_widget(QWidget* widget, std::span<const layout::Place> places, std::string_view name)
 {
     const QString object_name = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -42,13 +37,14 @@ void place_widget(QWidget* widget, std::span<const layout::Place> places, std::s
     const layout::Place* place = layout::find_place(places, name);
     if (place == nullptr)
         qFatal("No place in the layout table for the control %s", qPrintable(object_name));
-    widget->setGeometry(twips_rect(place->left, place->top, place->width, place->height));
+    const layout::Box box = place->pixels();
+    widget->setGeometry(box.left, box.top, box.width, box.height);
 }
 
 QFont arial(double points, bool bold, bool underline)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(qRound(points * 96.0 / 72.0));
+    font.setPixelSize(layout::font_pixels(points));
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
@@ -57,6 +53,14 @@ QFont arial(double points, bool bold, bool underline)
 void apply_look(QWidget* widget, std::span<const layout::Look> looks, std::string_view name)
 {
     const layout::Look* look = layout::find_look(looks, name);
+    // A label's text starts at its top, on the left unless its look says otherwise.
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        const layout::Align align = look != nullptr && look->align ? *look->align : layout::Align::left;
+        const Qt::Alignment across = align == layout::Align::centre ? Qt::AlignHCenter
+            : align == layout::Align::right                         ? Qt::AlignRight
+                                                                    : Qt::AlignLeft;
+        label->setAlignment(across | Qt::AlignTop);
+    }
     if (look == nullptr)
         return;
     if (look->points > 0)

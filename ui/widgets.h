@@ -16,13 +16,13 @@ class QSvgRenderer;
 namespace brolvent {
 
 using layout::px;
-QRect twips_rect(int left, int top, int width, int height);
 
 // Names the widget and puts it at its place in `places`. A name the table lacks
 // is a fault of the program, not of its user: it stops at start-up with a
 // message rather than leaving the control at (0, 0).
 void place_widget(QWidget* widget, std::span<const layout::Place> places, std::string_view name);
-// Gives the widget the font and colours of its look in `looks`; without one it keeps its parent's.
+// Gives the widget the font, colours and (a label) alignment of its look in `looks`; without one it
+// keeps its parent's font and colours, and a label's text lies at its top left.
 void apply_look(QWidget* widget, std::span<const layout::Look> looks, std::string_view name);
 // Places the widget and gives it its look, as the control `name` of a window's two tables.
 template <typename W>

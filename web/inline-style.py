@@ -6,9 +6,15 @@ out), and the Content-Security-Policy's style-src allows exactly that element by
 SHA-256, so the first paint waits for no second request and no other style can apply."""
 import base64
 import hashlib
+import importlib.util
 import os
-import re
 import sys
+
+# The site's one comment stripper, beside this file (its name is a script's, not a module's).
+_spec = importlib.util.spec_from_file_location('strip_comments', os.path.join(os.path.dirname(__file__),
+                                                                             'strip-comments.py'))
+strip_comments = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(strip_comments)
 
 LINK = '<link rel="stylesheet" href="brolvent.css">'
 STYLE_SOURCE = "style-src 'self'"
@@ -25,9 +31,8 @@ def main():
     for what, text in (('stylesheet link', LINK), ('Content-Security-Policy style-src', STYLE_SOURCE)):
         if page.count(text) != 1:
             sys.exit(f'inline-style.py: {page_path} must hold its {what} ({text}) exactly once')
-    # Its comments are for whoever reads the stylesheet: the page goes without them, and
-    # without the blank lines they leave.
-    style = re.sub(r'\n{2,}', '\n', re.sub(r'/\*.*?\*/', '', style, flags=re.DOTALL)).lstrip('\n')
+    # Its comments are for whoever reads the stylesheet: the page goes without them.
+    style = strip_comments.strip_css(style)
     if '</style' in style.lower():
         sys.exit(f'inline-style.py: {style_path} must not hold "</style"')
 
@@ -35,11 +40,7 @@ def main():
     page = page.replace(STYLE_SOURCE, f"style-src 'sha256-{digest}'")
     page = page.replace(LINK, f'<style>{style}</style>')
 
-    # Written aside and moved into place, so a failed run leaves no half page.
-    temporary = out_path + '.tmp'
-    with open(temporary, 'w', encoding='utf-8') as out_file:
-        out_file.write(page)
-    os.replace(temporary, out_path)
+    strip_comments.write_aside(out_path, page)
 
 
 main()

@@ -1,11 +1,9 @@
-// How the page's module and its build-time writers name controls and put texts and colours into
-// HTML, CSS and JSON.
+// How the page's module, its build-time writers and the layout data name controls and put texts into
+// HTML and JSON.
 #pragma once
 
 #include "model/order.h"
-#include "model/tables.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -50,14 +48,6 @@ inline void append_json(std::string& out, std::string_view text)
 inline std::string html(std::string_view text)
 {
     return html_escaped(text);
-}
-
-// "#f0f0f0": a colour as CSS and the manifest write it.
-inline std::string css_colour(const Colour& colour)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
-    return text;
 }
 
 } // namespace brolvent::page

@@ -7,11 +7,17 @@
 const EBADF = 8;
 const wasi = { fd_close: () => EBADF, fd_seek: () => EBADF, fd_write: () => EBADF };
 
-// Resolves once the splash has been painted (or, in a tab never shown, soon anyway).
+// Resolves once the splash has been painted: after the frame that paints it, once that frame's
+// work is done. A hidden page paints nothing and runs no frames until it shows, so there is
+// nothing to wait for; a page hidden while it waits stops waiting then.
 function afterFirstPaint() {
   return new Promise(resolve => {
+    if (document.hidden) {
+      resolve();
+      return;
+    }
     requestAnimationFrame(() => setTimeout(resolve, 0));
-    setTimeout(resolve, 200);
+    document.addEventListener('visibilitychange', resolve, { once: true });
   });
 }
 
@@ -66,7 +72,6 @@ const prompt = $('Picture1');
 const adPanel = $('picAD');
 const adImage = $('Image1');
 const announcer = $('announce');
-const exitButton = $('cmdExit');
 const loadError = $('loadError');
 // Handing the order on, outside the window: its two actions, what a copy says, the paper slip.
 const orderActions = $('orderActions');
@@ -380,7 +385,7 @@ lists.forEach(list => {
 selectors.forEach((selector, i) => selector.addEventListener('click', () => act('brolvent_choose', i)));
 ranges.forEach((button, i) => button.addEventListener('click', () => act('brolvent_press', i)));
 $('cmdClear').addEventListener('click', () => act('brolvent_clear'));
-exitButton.addEventListener('click', restart);
+$('cmdExit').addEventListener('click', restart);
 copyButton.addEventListener('click', copyOrder);
 printButton.addEventListener('click', printSlip);
 adPanel.addEventListener('click', openSoftwarePage);
@@ -444,37 +449,40 @@ function heldKey(event) {
   return false;
 }
 
+// The control within `scope` that declares the key `shortcut` ("Alt+X", "Control+C") in its
+// aria-keyshortcuts, as the page's markup gives each its key; undefined for none.
+function declaring(scope, shortcut) {
+  return [...scope.querySelectorAll('[aria-keyshortcuts]')].find(
+    candidate => candidate.getAttribute('aria-keyshortcuts') === shortcut,
+  );
+}
+
 // The window's access keys, wherever the focus is: each control names its own in
 // aria-keyshortcuts (the lens types, Clear and Exit). True when the key was one.
 function accessKey(event) {
   if (!event.altKey || event.ctrlKey || event.metaKey) return false;
   // The physical key, so that Alt with another layout's letter or an Option character still counts.
   const letter = event.code.startsWith('Key') ? event.code.slice(3) : event.key.toUpperCase();
-  const control = [...main.querySelectorAll('[aria-keyshortcuts]')].find(
-    candidate => candidate.getAttribute('aria-keyshortcuts') === `Alt+${letter}`,
-  );
+  const control = declaring(main, `Alt+${letter}`);
   if (!control) return false;
   event.preventDefault();
   if (!event.repeat) control.click();
   return true;
 }
 
-// Ctrl+C copies the order and Ctrl+P prints its slip, wherever the focus is. Selected text,
-// in a list's field or on the page, is the browser's to copy; with no order Ctrl+C stays the
-// browser's, and Ctrl+P does nothing. True when the key was one of them.
+// The order's actions' keys (Ctrl+C copies the order, Ctrl+P prints its slip), wherever the
+// focus is: each action declares its own in aria-keyshortcuts. Selected text, in a list's field
+// or on the page, is the browser's to copy; with no order the copy key stays the browser's, and
+// the print key does nothing. True when the key was one of them.
 function orderKey(event) {
   if (!event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return false;
   // The letter as typed; the physical key where the layout's letter is not a Latin one.
   const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase() : event.code.replace(/^Key/, '');
-  if (letter === 'C') {
-    if (!order || textSelected()) return false;
-    event.preventDefault();
-    if (!event.repeat) copyOrder();
-    return true;
-  }
-  if (letter !== 'P') return false;
+  const action = declaring(orderActions, `Control+${letter}`);
+  if (!action) return false;
+  if (action === copyButton && (!order || textSelected())) return false;
   event.preventDefault();
-  if (!event.repeat) printSlip();
+  if (!event.repeat) (action === copyButton ? copyOrder : printSlip)();
   return true;
 }
 
@@ -573,8 +581,9 @@ async function dismissSplash() {
   render();
   main.hidden = false;
   orderActions.hidden = false;
-  // The focus starts on Exit, as on the desktop; the page stays at its top, where a user starts.
-  exitButton.focus({ preventScroll: true });
+  // The focus starts on the first control of the window's tab order (the markup's order), as on
+  // the desktop; the page stays at its top, where a user starts.
+  focusChain()[0]?.focus({ preventScroll: true });
   adTimer = setInterval(() => act('brolvent_ad_tick'), adIntervalMs);
 }
 

@@ -66,13 +66,13 @@ void append_int(std::string& out, long long value)
     out += std::to_string(value);
 }
 
-// Items as [label, value] pairs.
+// A slip's items as [label, value] pairs, each label as printed ("Lens:").
 void append_items(std::string& out, const std::vector<brolvent::OrderItem>& items)
 {
     out += '[';
     for (std::size_t i = 0; i < items.size(); ++i) {
         out += i == 0 ? "[" : ",[";
-        append_json(out, items[i].label);
+        append_json(out, brolvent::printed_label(items[i].label));
         out += ',';
         append_json(out, items[i].value);
         out += ']';
@@ -81,7 +81,7 @@ void append_items(std::string& out, const std::vector<brolvent::OrderItem>& item
 }
 
 // The order on show, as the page copies it (its text and HTML table) and prints it (the slip's
-// parts, which the page lays out itself, and the slip's text); null for none.
+// parts, which the page lays out as Slip::html does, and the slip's text); null for none.
 void append_order(std::string& out, const std::optional<brolvent::Order>& order)
 {
     if (!order) {
@@ -96,7 +96,7 @@ void append_order(std::string& out, const std::optional<brolvent::Order>& order)
     out += ",\"slip\":{\"heading\":";
     append_json(out, slip.heading);
     out += ",\"band\":";
-    append_json(out, brolvent::page::css_colour(slip.band));
+    append_json(out, brolvent::hex_colour(slip.band));
     out += ",\"items\":";
     append_items(out, slip.items);
     out += ",\"rulesHeading\":";

@@ -4,7 +4,9 @@
 // types and ranges from model/tables.h); the focusable controls stand in the tab order and the
 // others in the stacking order of design/layout.h; the splash's time and the keys that close it
 // come from design/timings.h and design/keys.h. A control of the tables that the page has no
-// markup for, or writes twice, stops the build.
+// markup for, or writes twice, stops the build. Each control is written by its kind and inside its
+// container, as design/controls.h describes it.
+#include "design/controls.h"
 #include "design/keys.h"
 #include "design/layout.h"
 #include "design/texts.h"
@@ -32,22 +34,8 @@ namespace layout = brolvent::layout;
 namespace texts = brolvent::texts;
 using brolvent::page::element_id;
 using brolvent::page::html;
-
-// The controls inside the results' frame, in reading order.
-constexpr std::array<std::string_view, 7> results_children
-    = {"Label5(0)", "Label5(1)", "Label7(0)", "Label7(1)", "lblReadingR", "lblReadingL", "lblShift"};
-
-// The editable lists, each with the list of the calculator it shows and the caption that labels it.
-struct ListControl {
-    std::string_view name;
-    brolvent::ListId list;
-    std::string_view caption;
-};
-constexpr std::array list_controls = {
-    ListControl{"cboRSph", brolvent::ListId::right_sphere, "Label2(1)"},
-    ListControl{"cboLSph", brolvent::ListId::left_sphere, "Label2(2)"},
-    ListControl{"cboAdd", brolvent::ListId::add, "Label2(3)"},
-};
+using layout::Control;
+using layout::Kind;
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -61,6 +49,20 @@ const texts::ControlText& text_of(std::span<const texts::ControlText> table, std
     if (text == nullptr)
         fail("no text in the texts table for " + std::string(name));
     return *text;
+}
+
+const Control& control_of(std::span<const Control> controls, std::string_view name)
+{
+    const Control* control = layout::find_control(controls, name);
+    if (control == nullptr)
+        fail("no control " + std::string(name) + " in the controls table");
+    return *control;
+}
+
+// What a control shows, as the texts tables make it.
+std::string shown(std::string_view name)
+{
+    return texts::caption_of(name);
 }
 
 bool contains(std::span<const std::string_view> names, std::string_view name)
@@ -142,49 +144,62 @@ private:
 
     void control(std::string_view name)
     {
-        const auto& types = brolvent::lens_types();
-        for (std::size_t k = 0; k < types.size(); ++k) {
-            if (name == types[k].selector) {
-                // The selectors stand together, as one group of radio buttons.
-                if (k == 0)
-                    selectors();
-                return;
-            }
-            if (name == types[k].banner) {
-                banner(types[k]);
-                return;
-            }
-        }
-        for (std::size_t k = 0; k < list_controls.size(); ++k) {
-            if (name == list_controls[k].name) {
-                list(list_controls[k]);
-                return;
-            }
-        }
-        for (int i = 0; i < brolvent::range_count; ++i) {
-            if (name == "Command1(" + std::to_string(i) + ")") {
-                range_button(name, i);
-                return;
-            }
-        }
-        if (name == "boxCalc" || name == "box1")
+        const Control& c = control_of(layout::main_controls, name);
+        switch (c.kind) {
+        case Kind::selector:
+            // The selectors stand together, as one group of radio buttons.
+            if (c.index == 0)
+                selectors();
+            return;
+        case Kind::banner:
+            banner(c);
+            return;
+        case Kind::list:
+            list(c);
+            return;
+        case Kind::range:
+            range_button(c);
+            return;
+        case Kind::shape:
             shape(name);
-        else if (name == "Label1")
+            return;
+        case Kind::title:
             heading(name, "label", 1);
-        else if (name.starts_with("Label2("))
-            caption_label(name);
-        else if (name.starts_with("Label4("))
+            return;
+        case Kind::caption:
+        case Kind::note:
+            caption_label(c);
+            return;
+        case Kind::footer:
             footer(name);
-        else if (name == "Picture1")
+            return;
+        case Kind::prompt:
             prompt(name);
-        else if (name == "picAD")
+            return;
+        case Kind::advert:
             advert(name);
-        else if (name == "frameResults")
+            return;
+        case Kind::results:
             results(name);
-        else if (name == "cmdClear" || name == "cmdExit")
+            return;
+        case Kind::button:
             button(name);
-        else
-            fail("no markup for the control " + std::string(name));
+            return;
+        default:
+            // The rest lie in the containers above, which write them.
+            fail("no markup for the control " + std::string(name) + " outside its container");
+        }
+    }
+
+    // The controls that lie in `container`, in the table's (reading) order.
+    static std::vector<const Control*> held_by(std::string_view container)
+    {
+        std::vector<const Control*> held;
+        for (const Control& c : layout::main_controls) {
+            if (c.container == container)
+                held.push_back(&c);
+        }
+        return held;
     }
 
     void shape(std::string_view name)
@@ -196,10 +211,9 @@ private:
     void heading(std::string_view name, std::string_view classes, int level)
     {
         written(name);
-        const texts::ControlText& t = text(name);
         m_out += "<div" + named(name) + attr("class", classes) + " role=\"heading\" aria-level=\""
-            + std::to_string(level) + "\"" + attr("aria-label", t.accessible) + ">" + html(t.caption)
-            + "</div>\n";
+            + std::to_string(level) + "\"" + attr("aria-label", text(name).accessible) + ">"
+            + html(shown(name)) + "</div>\n";
     }
 
     void selectors()
@@ -207,83 +221,93 @@ private:
         const auto& types = brolvent::lens_types();
         m_out += "<div role=\"radiogroup\""
             + attr("aria-label", text_of(texts::page_texts, "lensTypes").accessible) + ">\n";
-        for (std::size_t k = 0; k < types.size(); ++k) {
-            const brolvent::LensType& type = types[k];
-            const char key = texts::selector_keys[k];
-            written(type.selector);
+        for (const Control& c : layout::main_controls) {
+            if (c.kind != Kind::selector)
+                continue;
+            const brolvent::LensType& type = types[static_cast<std::size_t>(c.index)];
+            const char key = texts::selector_keys[static_cast<std::size_t>(c.index)];
+            written(c.name);
             // No focus of their own, as on the desktop: their keys choose them from anywhere.
-            m_out += "<button type=\"button\"" + named(type.selector)
+            m_out += "<button type=\"button\"" + named(c.name)
                 + " class=\"selector\" role=\"radio\" aria-checked=\"false\" tabindex=\"-1\""
                 + attr("aria-keyshortcuts", texts::key_name(key))
-                + described(type.selector, texts::selector_description(key))
-                + attr("title", texts::selector_tip(type, key)) + attr("data-type", std::to_string(k)) + ">"
-                + html(type.caption) + "</button>\n";
+                + described(c.name, texts::selector_description(key))
+                + attr("title", texts::selector_tip(type, key)) + attr("data-type", std::to_string(c.index))
+                + ">" + html(shown(c.name)) + "</button>\n";
         }
         m_out += "</div>\n";
     }
 
-    void banner(const brolvent::LensType& type)
+    void banner(const Control& c)
     {
-        written(type.banner);
+        const brolvent::LensType& type = brolvent::lens_types()[static_cast<std::size_t>(c.index)];
+        written(c.name);
         // Each lens type's picture in the site's sheet: pictures.svg#banner_t, pictures.svg#banner_h.
         std::string picture = "banner_" + std::string(type.code);
         for (char& c : picture)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        m_out += "<img" + named(type.banner) + attr("src", "pictures.svg#" + picture)
-            + attr("alt", texts::banner_name(type))
-            + described(type.banner, texts::banner_description(type)) + attr("data-type", std::to_string(&type - brolvent::lens_types().data()))
-            + " loading=\"lazy\" hidden>\n";
+        m_out += "<img" + named(c.name) + attr("src", "pictures.svg#" + picture)
+            + attr("alt", texts::banner_name(type)) + described(c.name, texts::banner_description(type))
+            + attr("data-type", std::to_string(c.index)) + " loading=\"lazy\" hidden>\n";
     }
 
-    void caption_label(std::string_view name)
+    // A list's caption labels its list; the instructions are a note.
+    void caption_label(const Control& c)
     {
+        const std::string_view name = c.name;
         written(name);
-        const texts::ControlText& t = text(name);
-        for (const ListControl& list : list_controls) {
-            if (list.caption == name) {
-                m_out += "<label" + named(name) + " class=\"label caption\""
-                    + attr("for", element_id(list.name) + "-text") + shown_with_calculator(name) + ">"
-                    + html(t.caption) + "</label>\n";
-                return;
-            }
+        if (c.kind == Kind::caption) {
+            const Control* list = layout::find_control(layout::main_controls, Kind::list, c.index);
+            m_out += "<label" + named(name) + " class=\"label caption\""
+                + attr("for", element_id(list->name) + "-text") + shown_with_calculator(name) + ">"
+                + html(shown(name)) + "</label>\n";
+            return;
         }
         m_out += "<div" + named(name) + " class=\"label caption\" role=\"note\""
-            + attr("aria-label", t.accessible) + shown_with_calculator(name) + ">" + html(t.caption)
-            + "</div>\n";
+            + attr("aria-label", text(name).accessible) + shown_with_calculator(name) + ">"
+            + html(shown(name)) + "</div>\n";
     }
 
     void footer(std::string_view name)
     {
         written(name);
-        const std::string words = name == "Label4(0)" ? texts::legal_notice() : texts::phone_line();
         m_out += "<div" + named(name) + " class=\"label footer\" role=\"note\""
             + attr("aria-label", text(name).accessible) + attr("title", texts::web_address()) + ">"
-            + html(words) + "</div>\n";
+            + html(shown(name)) + "</div>\n";
     }
 
     void prompt(std::string_view name)
     {
         written(name);
-        written("Label3");
         m_out += "<div" + named(name) + " tabindex=\"0\" role=\"group\""
-            + attr("aria-label", text(name).accessible) + described(name, texts::prompt_description())
-            + "><div" + named("Label3") + " class=\"label\">" + html(text("Label3").caption)
-            + "</div></div>\n";
+            + attr("aria-label", text(name).accessible) + described(name, texts::prompt_description()) + ">";
+        for (const Control* held : held_by(name)) {
+            if (held->kind != Kind::label)
+                fail("no markup for " + std::string(held->name) + " in the prompt");
+            written(held->name);
+            m_out += "<div" + named(held->name) + " class=\"label\">" + html(shown(held->name)) + "</div>";
+        }
+        m_out += "</div>\n";
     }
 
     void advert(std::string_view name)
     {
         written(name);
-        written("Image1");
+        m_out += "<div" + named(name) + " role=\"link\" tabindex=\"0\""
+            + attr("aria-label", text(name).accessible) + described(name, std::string(text(name).description))
+            + attr("data-href", texts::software_page()) + attr("title", texts::software_page())
+            + attr("data-interval-ms", std::to_string(brolvent::timings::ad_interval_ms)) + ">";
         // The picture is the panel's: the link's name says where it goes. It starts with the
         // rotation's first picture (the program's logo); the script shows each next one.
         const std::string picture
             = "pictures.svg#ad" + std::to_string(brolvent::AdRotation().place().picture);
-        m_out += "<div" + named(name) + " role=\"link\" tabindex=\"0\""
-            + attr("aria-label", text(name).accessible) + described(name, std::string(text(name).description))
-            + attr("data-href", texts::software_page()) + attr("title", texts::software_page())
-            + attr("data-interval-ms", std::to_string(brolvent::timings::ad_interval_ms)) + "><img"
-            + named("Image1") + attr("src", picture) + " alt=\"\" loading=\"lazy\"></div>\n";
+        for (const Control* held : held_by(name)) {
+            if (held->kind != Kind::picture)
+                fail("no markup for " + std::string(held->name) + " in the advertisement panel");
+            written(held->name);
+            m_out += "<img" + named(held->name) + attr("src", picture) + " alt=\"\" loading=\"lazy\">";
+        }
+        m_out += "</div>\n";
     }
 
     void results(std::string_view name)
@@ -294,15 +318,18 @@ private:
             + attr("title", texts::order_keys_tip()) + shown_with_calculator(name)
             + ">\n<div class=\"frame\"></div>\n<div class=\"title\" aria-hidden=\"true\">"
             + html(text(name).caption) + "</div>\n";
-        for (const std::string_view child : results_children) {
-            if (child.starts_with("Label5("))
+        for (const Control* held : held_by(name)) {
+            const std::string_view child = held->name;
+            if (held->kind == Kind::heading)
                 heading(child, "label heading", 2);
-            else if (child.starts_with("Label7("))
+            else if (held->kind == Kind::subheading)
                 heading(child, "label heading", 3);
-            else {
+            else if (held->kind == Kind::result) {
                 written(child);
                 m_out += "<output" + named(child) + " class=\"result\""
                     + attr("aria-label", text(child).accessible) + " aria-live=\"off\"></output>\n";
+            } else {
+                fail("no markup for " + std::string(child) + " in the results");
             }
         }
         m_out += "</div>\n";
@@ -319,28 +346,27 @@ private:
             m_out += attr("aria-keyshortcuts", texts::key_name(key))
                 + attr("title", texts::access_key_tip(t.accessible, key));
         }
-        m_out += ">" + caption_html(t.caption) + "</button>\n";
+        m_out += ">" + caption_html(shown(name)) + "</button>\n";
     }
 
-    void range_button(std::string_view name, int index)
+    void range_button(const Control& c)
     {
+        const std::string_view name = c.name;
         written(name);
         m_out += "<button type=\"button\"" + named(name) + " class=\"button range\""
-            + attr("aria-label", texts::range_name(index))
+            + attr("aria-label", texts::range_name(c.index))
             + described(name, std::string(texts::range_description))
-            + attr("data-range", std::to_string(index)) + " disabled" + shown_with_calculator(name) + ">"
-            + html(brolvent::range_captions[static_cast<std::size_t>(index)]) + "</button>\n";
+            + attr("data-range", std::to_string(c.index)) + " disabled" + shown_with_calculator(name) + ">"
+            + html(shown(name)) + "</button>\n";
     }
 
-    void list(const ListControl& list)
+    void list(const Control& list)
     {
         written(list.name);
-        const auto index = std::find(brolvent::list_ids.begin(), brolvent::list_ids.end(), list.list)
-            - brolvent::list_ids.begin();
         const std::string id = element_id(list.name);
         const std::string_view accessible = text(list.name).accessible;
         const std::string drop = std::string(list.name) + "-drop";
-        m_out += "<div" + named(list.name) + " class=\"list\"" + attr("data-list", std::to_string(index))
+        m_out += "<div" + named(list.name) + " class=\"list\"" + attr("data-list", std::to_string(list.index))
             + shown_with_calculator(list.name) + "><input" + attr("id", id + "-text")
             + " type=\"text\" role=\"combobox\"" + attr("aria-label", accessible) + " aria-expanded=\"false\""
             + attr("aria-controls", id + "-items")
@@ -354,11 +380,11 @@ private:
 
     void check_every_control_written()
     {
-        for (const layout::Place& place : layout::main_places) {
+        for (const Control& c : layout::main_controls) {
             // The stored advertisement pictures lie beyond the window's edge: the page has them in its
             // sheet of pictures.
-            if (!place.name.starts_with("imgAD(") && m_written.count(std::string(place.name)) == 0)
-                fail("the page has no markup for " + std::string(place.name));
+            if (c.kind != Kind::stored_picture && m_written.count(std::string(c.name)) == 0)
+                fail("the page has no markup for " + std::string(c.name));
         }
     }
 
@@ -386,25 +412,32 @@ std::string splash()
         + attr("data-timeout-ms", std::to_string(brolvent::timings::splash_ms))
         + attr("data-closing-keys", closing_keys) + ">\n";
     // Every other control of the splash lies in its frame, in the table's order.
-    out += "<div" + named("Frame1") + starts("Frame1") + ">\n";
-    for (const layout::Place& place : layout::splash_places) {
-        const std::string_view name = place.name;
-        if (name == "Frame1")
+    const Control& frame = layout::splash_controls.front();
+    if (frame.kind != Kind::frame)
+        fail("the splash's first control is not its frame");
+    out += "<div" + named(frame.name) + starts(frame.name) + ">\n";
+    for (const Control& c : layout::splash_controls) {
+        const std::string_view name = c.name;
+        if (c.container != frame.name) {
+            if (&c != &frame)
+                fail("no markup for " + std::string(name) + " outside the splash's frame");
             continue;
-        if (name == "imgLogo") {
+        }
+        const layout::Place* place = layout::find_place(layout::splash_places, name);
+        if (c.kind == Kind::picture) {
             // Lazy, so that the sheet of pictures is fetched and read once the splash is on the
             // screen, not ahead of its first paint: the text is painted first either way.
             out += "<img" + named(name) + " src=\"pictures.svg#logo\"" + attr("alt", text(name).accessible)
                 + starts(name) + " loading=\"lazy\">\n";
-        } else if (name == "lblVersion") {
-            // The design caption, kept unseen, sets where the version ends (see page.css).
+        } else if (c.kind != Kind::label) {
+            fail("no markup for " + std::string(name) + " in the splash's frame");
+        } else if (place != nullptr && place->width == 0 && place->height == 0) {
+            // Sized by its text: the design caption, kept unseen, sets where the text ends (see page.css).
             out += "<div" + named(name) + starts(name) + "><span class=\"measure\" aria-hidden=\"true\">"
-                + html(text(name).caption) + "</span><span class=\"text\">" + html(texts::version_text())
+                + html(text(name).caption) + "</span><span class=\"text\">" + html(shown(name))
                 + "</span></div>\n";
         } else {
-            const std::string words
-                = name == "lblCompany" ? texts::company() : std::string(text(name).caption);
-            out += "<div" + named(name) + starts(name) + ">" + html(words) + "</div>\n";
+            out += "<div" + named(name) + starts(name) + ">" + html(shown(name)) + "</div>\n";
         }
     }
     return out + "</div>\n</div>\n";
@@ -416,14 +449,6 @@ std::string splash()
 // that replaces the window on paper, filled by the script from the module's state.
 std::string order_actions()
 {
-    // A tool tip names the action, not the dialog it opens: no ellipsis (texts::order_keys_tip).
-    const auto tip_name = [](std::string_view caption) {
-        std::string name = texts::shown_caption(caption);
-        const std::string_view ellipsis = "\u2026";
-        if (name.ends_with(ellipsis))
-            name.erase(name.size() - ellipsis.size());
-        return name;
-    };
     // ARIA names the Ctrl key "Control".
     const auto shortcut = [](std::string_view key) {
         return key.starts_with("Ctrl+") ? "Control+" + std::string(key.substr(5)) : std::string(key);
@@ -431,7 +456,7 @@ std::string order_actions()
     const auto action = [&](std::string_view id, std::string_view caption, std::string_view key) {
         return "<button type=\"button\"" + attr("id", id) + " class=\"action\""
             + attr("aria-keyshortcuts", shortcut(key))
-            + attr("title", tip_name(caption) + " (" + std::string(key) + ")") + " disabled>"
+            + attr("title", texts::action_name(caption) + " (" + std::string(key) + ")") + " disabled>"
             + html(texts::shown_caption(caption)) + "</button>";
     };
     return "<div id=\"orderActions\" hidden>"
@@ -456,7 +481,7 @@ std::string page()
     const layout::Look* window = layout::find_look(layout::main_looks, "frmMain");
     if (window == nullptr || !window->background)
         fail("frmMain has no background colour in its look");
-    const std::string theme = brolvent::page::css_colour(*window->background);
+    const std::string theme = brolvent::hex_colour(*window->background);
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     // Only the site's own files; no string reaches the DOM as markup or script (Trusted Types),
@@ -491,7 +516,7 @@ std::string json(std::string_view text)
 std::string manifest()
 {
     const layout::Look* window = layout::find_look(layout::main_looks, "frmMain");
-    const std::string theme = json(brolvent::page::css_colour(*window->background));
+    const std::string theme = json(brolvent::hex_colour(*window->background));
     const std::string name = json(texts::program_name());
     return "{\n  \"name\": " + name + ",\n  \"short_name\": " + name
         + ",\n  \"description\": " + json(texts::description_by_maker())

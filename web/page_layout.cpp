@@ -1,7 +1,8 @@
-// Writes the page's layout from the windows' tables: the stylesheet's places, fonts and colours, and layout.json.
-// Run at build time under WASI: `page_layout <page.css> <touch.css> <stylesheet> <layout.json>`
-// writes the stylesheet as page.css (the controls' look) followed by the rules written from the
-// tables, then the touch layout: touch.css and the touch tables' rules, under one media query.
+// Writes the page's stylesheet from the windows' tables: places, fonts, colours and alignment.
+// Run at build time under WASI: `page_layout <page.css> <touch.css> <stylesheet>` writes the
+// stylesheet as page.css (the controls' look) followed by the rules written from the tables, then
+// the touch layout: touch.css and the touch tables' rules, under one media query.
+#include "design/controls.h"
 #include "design/layout.h"
 #include "web/markup.h"
 
@@ -12,17 +13,18 @@
 
 namespace {
 
+using brolvent::hex_colour;
 using brolvent::layout::Look;
-using brolvent::layout::Place;
 using brolvent::layout::px;
-using brolvent::page::css_colour;
 using brolvent::page::element_id;
 
 bool off_window(std::string_view name)
 {
     // The stored advertisement pictures lie beyond the window's right edge: the page
     // loads its pictures by file name instead.
-    return name.starts_with("imgAD(");
+    const brolvent::layout::Control* control
+        = brolvent::layout::find_control(brolvent::layout::main_controls, name);
+    return control != nullptr && control->kind == brolvent::layout::Kind::stored_picture;
 }
 
 // The window's stacking as z-index levels, 1 for the bottom control.
@@ -44,19 +46,21 @@ std::string touch_media()
     return "@media (pointer:coarse),(width<" + std::to_string(px(brolvent::layout::main_width)) + "px)";
 }
 
-void write_places(std::FILE* css, std::span<const Place> places, bool stacked, int (*to_px)(int) = px)
+// The places of a window's table (in twips) or a touch table (in CSS pixels), in CSS pixels.
+template <typename Places> void write_places(std::FILE* css, const Places& places, bool stacked)
 {
-    for (const Place& place : places) {
+    for (const auto& place : places) {
         if (off_window(place.name))
             continue;
         const std::string id = element_id(place.name);
+        const brolvent::layout::Box box = place.pixels();
         if (place.width == 0 && place.height == 0) {
             // Sized by its text: only the corner is the table's.
-            std::fprintf(css, "#%s{left:%dpx;top:%dpx}\n", id.c_str(), to_px(place.left), to_px(place.top));
+            std::fprintf(css, "#%s{left:%dpx;top:%dpx}\n", id.c_str(), box.left, box.top);
             continue;
         }
-        std::fprintf(css, "#%s{left:%dpx;top:%dpx;width:%dpx;height:%dpx", id.c_str(), to_px(place.left),
-            to_px(place.top), to_px(place.width), to_px(place.height));
+        std::fprintf(css, "#%s{left:%dpx;top:%dpx;width:%dpx;height:%dpx", id.c_str(), box.left, box.top,
+            box.width, box.height);
         const int level = stacked ? stacking_of(place.name) : 0;
         if (level != 0)
             std::fprintf(css, ";z-index:%d", level);
@@ -64,10 +68,16 @@ void write_places(std::FILE* css, std::span<const Place> places, bool stacked, i
     }
 }
 
-// Fonts in pixels, as the desktop sets them: points at 96 dpi, rounded half up.
-int font_pixels(double points)
+const char* css_align(brolvent::layout::Align align)
 {
-    return static_cast<int>(points * 96.0 / 72.0 + 0.5);
+    switch (align) {
+    case brolvent::layout::Align::centre:
+        return "center";
+    case brolvent::layout::Align::right:
+        return "right";
+    default:
+        return "left";
+    }
 }
 
 void write_looks(std::FILE* css, std::span<const Look> looks)
@@ -75,22 +85,19 @@ void write_looks(std::FILE* css, std::span<const Look> looks)
     for (const Look& look : looks) {
         std::string rule;
         if (look.points != 0) {
-            rule += ";font-size:" + std::to_string(font_pixels(look.points)) + "px";
+            rule += ";font-size:" + std::to_string(brolvent::layout::font_pixels(look.points)) + "px";
             rule += look.bold ? ";font-weight:700" : ";font-weight:400";
             rule += look.underline ? ";text-decoration-line:underline" : ";text-decoration-line:none";
         }
         if (look.background)
-            rule += ";background-color:" + css_colour(*look.background);
+            rule += ";background-color:" + hex_colour(*look.background);
         if (look.text)
-            rule += ";color:" + css_colour(*look.text);
+            rule += ";color:" + hex_colour(*look.text);
+        if (look.align)
+            rule += std::string(";text-align:") + css_align(*look.align);
         if (!rule.empty())
             std::fprintf(css, "#%s{%s}\n", element_id(look.name).c_str(), rule.c_str() + 1);
     }
-}
-
-int same(int pixels)
-{
-    return pixels;
 }
 
 // The touch layout, after the window's rules so that it overrides them where it applies.
@@ -104,8 +111,8 @@ void write_touch(std::FILE* css, const char* touch_css)
     std::fprintf(css, "#frmSplash{width:%dpx;height:%dpx}\n", layout::touch_width, layout::touch_splash_height);
     std::fprintf(css, ".list .drop{width:%dpx}\n.list input{padding-right:%dpx}\n.list li{min-height:%dpx}\n",
         layout::touch_target, layout::touch_target + 2, layout::touch_target);
-    write_places(css, layout::touch_main_places, false, same);
-    write_places(css, layout::touch_splash_places, false, same);
+    write_places(css, layout::touch_main_places, false);
+    write_places(css, layout::touch_splash_places, false);
     write_looks(css, layout::touch_looks);
     std::fputs("}\n", css);
 }
@@ -127,50 +134,16 @@ void write_css(std::FILE* css, const std::string& page_css, const std::string& t
     // The lens types' colours: a chosen selector (a radio button, checked), and the calculator
     // box once chosen.
     const auto& types = brolvent::lens_types();
-    std::fprintf(css, ".selector{background:%s;color:#000}\n", css_colour(brolvent::colour_idle).c_str());
+    std::fprintf(css, ".selector{background:%s;color:#000}\n", hex_colour(brolvent::colour_idle).c_str());
     for (std::size_t i = 0; i < types.size(); ++i) {
         const brolvent::LensType& type = types[i];
         std::fprintf(css, "#%s[aria-checked=true]{background:%s;color:%s}\n",
-            element_id(type.selector).c_str(), css_colour(type.selected_label).c_str(),
-            css_colour(type.selected_text).c_str());
+            element_id(type.selector).c_str(), hex_colour(type.selected_label).c_str(),
+            hex_colour(type.selected_text).c_str());
         std::fprintf(
-            css, "#frmMain[data-type=\"%zu\"] #boxCalc{background:%s}\n", i, css_colour(type.box).c_str());
+            css, "#frmMain[data-type=\"%zu\"] #boxCalc{background:%s}\n", i, hex_colour(type.box).c_str());
     }
     write_touch(css, touch_css.c_str());
-}
-
-void write_json_places(std::FILE* json, std::span<const Place> places, int (*to_px)(int) = px)
-{
-    const char* separator = "";
-    for (const Place& place : places) {
-        std::fprintf(json, "%s\n    \"%.*s\": {\"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d}", separator,
-            static_cast<int>(place.name.size()), place.name.data(), to_px(place.left), to_px(place.top), to_px(place.width),
-            to_px(place.height));
-        separator = ",";
-    }
-}
-
-void write_json(std::FILE* json)
-{
-    namespace layout = brolvent::layout;
-    std::fputs("{\n  \"frmMain\": {\n", json);
-    std::fprintf(json, "   \"width\": %d, \"height\": %d,\n   \"places\": {", px(layout::main_width),
-        px(layout::main_height));
-    write_json_places(json, layout::main_places);
-    std::fputs("\n   }\n  },\n  \"frmSplash\": {\n", json);
-    std::fprintf(json, "   \"width\": %d, \"height\": %d,\n   \"places\": {", px(layout::splash_width),
-        px(layout::splash_height));
-    write_json_places(json, layout::splash_places);
-    // The touch layout's places, as its stylesheet rules give them.
-    std::fputs("\n   }\n  },\n  \"touch\": {\n   \"frmMain\": {\n", json);
-    std::fprintf(json, "   \"width\": %d, \"height\": %d,\n   \"places\": {", layout::touch_width,
-        layout::touch_main_height);
-    write_json_places(json, layout::touch_main_places, same);
-    std::fputs("\n   }\n   },\n   \"frmSplash\": {\n", json);
-    std::fprintf(json, "   \"width\": %d, \"height\": %d,\n   \"places\": {", layout::touch_width,
-        layout::touch_splash_height);
-    write_json_places(json, layout::touch_splash_places, same);
-    std::fprintf(json, "\n   }\n   },\n   \"target\": %d\n  }\n}\n", layout::touch_target);
 }
 
 bool read_file(const char* path, std::string& text)
@@ -204,14 +177,13 @@ template <typename Write> bool write_file(const char* path, const Write& write)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: page_layout <page.css> <touch.css> <stylesheet> <layout.json>\n", stderr);
+    if (argc != 4) {
+        std::fputs("usage: page_layout <page.css> <touch.css> <stylesheet>\n", stderr);
         return 2;
     }
     std::string page_css;
     std::string touch_css;
     if (!read_file(argv[1], page_css) || !read_file(argv[2], touch_css))
         return 1;
-    const bool css = write_file(argv[3], [&](std::FILE* file) { write_css(file, page_css, touch_css); });
-    return css && write_file(argv[4], write_json) ? 0 : 1;
+    return write_file(argv[3], [&](std::FILE* file) { write_css(file, page_css, touch_css); }) ? 0 : 1;
 }

@@ -27,9 +27,6 @@ foreach(placeholder "@BROLVENT_CACHE@" "{ '@BROLVENT_FILES@': '' }")
     message(FATAL_ERROR "service-worker.cmake: ${TEMPLATE} holds no ${placeholder}")
   endif()
 endforeach()
-# Sent without its whole-line comments and blank lines, which are for whoever reads the template.
-string(REGEX REPLACE "\n([ \t]*(//[^\n]*)?\n)+" "\n" text "\n${text}")
-string(REGEX REPLACE "^\n" "" text "${text}")
 string(REPLACE "@BROLVENT_CACHE@" "brolvent-${stamp}" text "${text}")
 # The template's { '@BROLVENT_FILES@': '' } (so that the template is JavaScript too) becomes the
 # files, each with its SHA-256, which the worker checks every fetched file against.

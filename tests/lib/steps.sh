@@ -185,14 +185,17 @@ load_layout() { # <layout.json>
   need_tools jq
   need_file "$1" "the default build writes it: make build"
   layout_json=$1
-  splash_size=$(jq -r '.splash | "\(.width)x\(.height)"' "$layout_json")
-  calculator_size=$(jq -r '.calculator | "\(.width)x\(.height)"' "$layout_json")
-  calculator_title=$(jq -r .calculator.title "$layout_json")
+  splash_size=$(jq -r '.frmSplash | "\(.width)x\(.height)"' "$layout_json")
+  calculator_size=$(jq -r '.frmMain | "\(.width)x\(.height)"' "$layout_json")
+  calculator_title=$(jq -r .frmMain.title "$layout_json")
 }
-# One field of a control of a window (splash or calculator); fails on a control the data lacks.
+# One field of a control of a window (frmSplash or frmMain), its box in the window's client area
+# (the data gives it in its container's); fails on a control the data lacks.
 control_field() { # <window> <control> <jq path>
-  jq -er --arg window "$1" --arg name "$2" \
-    ".[\$window].controls[\$name] // error(\"no control \(\$name) in the \(\$window)'s layout data\") | $3" \
+  jq -er --arg window "$1" --arg name "$2" "
+    .[\$window].controls as \$controls
+    | def in_window: if .in then (\$controls[.in] | in_window) as \$c | .left += \$c.left | .top += \$c.top else . end;
+    \$controls[\$name] // error(\"no control \(\$name) in the \(\$window)'s layout data\") | in_window | $3" \
     "$layout_json"
 }
 # A control's box as WxH+X+Y.
@@ -223,7 +226,7 @@ lens_type() { # <index> <field>
 results_box() {
   local box left=100000 top=100000 right=0 bottom=0 w h x y
   for box in lblReadingR lblReadingL lblShift; do
-    IFS='x+' read -r w h x y <<<"$(box_of calculator "$box")"
+    IFS='x+' read -r w h x y <<<"$(box_of frmMain "$box")"
     ((x < left)) && left=$x
     ((y < top)) && top=$y
     ((x + w > right)) && right=$((x + w))
@@ -236,10 +239,10 @@ results_box() {
 # region a little larger than its control(s): "<name>|<logical region>|<colour>|<shot>" per
 # line, the shot being start (the calculator as it opens) or result (after the typical use).
 colour_areas() {
-  echo "prompt|$(grown "$(box_of calculator Picture1)" 6 6 6 6)|$(background_of calculator Picture1)|start"
-  echo "chosen selector|$(grown "$(box_of calculator "$(lens_type 0 selector)")" 6 6 6 6)|$(lens_type 0 chosen)|result"
-  echo "calculator box|$(grown "$(box_of calculator boxCalc)" 6 6 6 6)|$(lens_type 0 box)|result"
-  echo "result labels|$(grown "$(results_box)" 6 6 6 6)|$(background_of calculator lblReadingR)|result"
+  echo "prompt|$(grown "$(box_of frmMain Picture1)" 6 6 6 6)|$(background_of frmMain Picture1)|start"
+  echo "chosen selector|$(grown "$(box_of frmMain "$(lens_type 0 selector)")" 6 6 6 6)|$(lens_type 0 chosen)|result"
+  echo "calculator box|$(grown "$(box_of frmMain boxCalc)" 6 6 6 6)|$(lens_type 0 box)|result"
+  echo "result labels|$(grown "$(results_box)" 6 6 6 6)|$(background_of frmMain lblReadingR)|result"
 }
 
 # Compares two windows' shots after the same steps (<prefix>-start.png, <prefix>-result.png):
@@ -377,7 +380,7 @@ click() { # <window id> <x> <y>
 # Moves the pointer to the centre of a control of the calculator, and clicks there.
 point_at_control() { # <window id> <control>
   # shellcheck disable=SC2046 # the centre is two numbers
-  point_at "$1" $(centre_of calculator "$2")
+  point_at "$1" $(centre_of frmMain "$2")
 }
 click_control() { # <window id> <control>
   point_at_control "$@"
@@ -449,7 +452,7 @@ shoot_showing() { # <seconds> <window id> <file> <logical region> <colour>
 
 # Shoots the calculator as it opens, once it has drawn its prompt; fails after 60 s.
 shoot_start() { # <window id> <file> <what came before>
-  shoot_showing 60 "$1" "$2" "$(box_of calculator Picture1)" "$(background_of calculator Picture1)" || {
+  shoot_showing 60 "$1" "$2" "$(box_of frmMain Picture1)" "$(background_of frmMain Picture1)" || {
     check_running "$3"
     fail "the calculator did not draw its prompt within 60 s of $3 (see $2)"
   }
@@ -459,7 +462,7 @@ shoot_start() { # <window id> <file> <what came before>
 # it is drawn, the program has handled everything sent before the click, and still runs.
 choose_lens_type() { # <window id> <index> <shot> <what came before>
   click_control "$1" "$(lens_type "$2" selector)"
-  shoot_showing 60 "$1" "$3" "$(box_of calculator "$(lens_type "$2" selector)")" "$(lens_type "$2" chosen)" || {
+  shoot_showing 60 "$1" "$3" "$(box_of frmMain "$(lens_type "$2" selector)")" "$(lens_type "$2" chosen)" || {
     check_running "$4"
     fail "$(lens_type "$2" name) did not show as chosen within 60 s of its click (see $3)"
   }
@@ -475,7 +478,7 @@ typical_use() { # <window id> <shot.png> <what came before>
   type_into "$1" cboLSph "$use_left"
   click_control "$1" "Command1($use_range)"
   pointer_away
-  shoot_showing 60 "$1" "$2" "$(results_box)" "$(colour_of calculator lblReadingR)" || {
+  shoot_showing 60 "$1" "$2" "$(results_box)" "$(colour_of frmMain lblReadingR)" || {
     check_running "the typical use"
     fail "no results shown within 60 s of the range's click (see $2)"
   }

@@ -4,8 +4,8 @@ site that carries the tests' own scripts in its page for a browser that takes no
 driver (WebKit's). Each has its service worker written again by web/service-worker.cmake, so
 that the worker keeps and checks exactly what is served, as a real build's does.
 
-The settings come from CTest: BROLVENT_CMAKE, BROLVENT_SW_TEMPLATE (web/sw.js) and
-BROLVENT_SW_WRITER (web/service-worker.cmake).
+The settings come from CTest: BROLVENT_CMAKE, BROLVENT_SW_TEMPLATE (web/sw.js as the build sends it,
+build-web/web/sw.js) and BROLVENT_SW_WRITER (web/service-worker.cmake).
 
     python3 builds.py <site> <folder>    makes builds A and B of <site> in <folder>/A and <folder>/B
                                          and prints {"A": {"folder", "cache"}, "B": ..., "files": [...]}

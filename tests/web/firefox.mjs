@@ -16,7 +16,7 @@
 // Run as CTest does, from this folder, once `npm ci` has installed puppeteer-core:
 //   BROLVENT_SITE=../../build-web/site BROLVENT_CASES=../cases/typical-use.json BROLVENT_VERSION=2.0 \
 //   BROLVENT_LAYOUT=../../build-web/web/layout.json BROLVENT_WEB_PYTHON=/usr/bin/python3 BROLVENT_CMAKE=cmake \
-//   BROLVENT_SW_TEMPLATE=../../web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \
+//   BROLVENT_SW_TEMPLATE=../../build-web/web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \
 //   BROLVENT_NODE_MODULES=<npm folder>/node_modules node firefox.mjs
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, utimesSync } from 'node:fs';
@@ -402,7 +402,14 @@ const layouts = [
 
 for (const [layout, table, viewport] of layouts) {
   test(`Firefox: every box ${layout} where layout.json puts it, within half a pixel`, async t => {
-    const { width, height, places } = table(JSON.parse(readFileSync(setting('BROLVENT_LAYOUT'), 'utf8')));
+    const data = JSON.parse(readFileSync(setting('BROLVENT_LAYOUT'), 'utf8'));
+    const { width, height, controls: places } = table(data);
+    // The advertisement pictures the desktop window keeps beyond its right edge.
+    const stored = new Set(
+      Object.entries(data.frmMain.controls)
+        .filter(([, control]) => control.kind === 'stored_picture')
+        .map(([name]) => name),
+    );
     const site = await serve(t, setting('BROLVENT_SITE'));
     const { page, errors } = await openFirefox(t, viewport);
     await start(page, site.url);
@@ -432,7 +439,7 @@ for (const [layout, table, viewport] of layouts) {
           const want = [p.left, p.top, p.width, p.height];
           // The stored pictures lie beyond the window's right edge on the desktop: the page keeps
           // them as files and shows them in Image1 alone.
-          if (name.startsWith('imgAD(')) {
+          if (stored.has(name)) {
             assert.ok(got === null || got.hidden, `${name} is shown`);
             return;
           }
@@ -453,7 +460,7 @@ for (const [layout, table, viewport] of layouts) {
         });
       });
     }
-    const unseen = Object.keys(places).filter(name => !seen.has(name) && !name.startsWith('imgAD('));
+    const unseen = Object.keys(places).filter(name => !seen.has(name) && !stored.has(name));
     assert.deepEqual(unseen, [], 'never shown, so never measured');
     assertClean(errors, site);
   });

@@ -579,15 +579,26 @@ class Offline(unittest.TestCase):
             own_server.stop()
 
 
-def layout_places(touch=False):
-    """The generator's places, the window's or the touch layout's:
-    {window: (width, height, {name: (left, top, width, height)})}."""
+def layout_data():
     with open(setting('BROLVENT_LAYOUT'), encoding='utf-8') as source:
-        data = json.load(source)
+        return json.load(source)
+
+
+def layout_places(touch=False):
+    """The layout data's places, the window's or the touch layout's:
+    {window: (width, height, {name: (left, top, width, height)})}."""
+    data = layout_data()
     data = data['touch'] if touch else data
-    return {window: (table['width'], table['height'],
-                     {name: (p['left'], p['top'], p['width'], p['height']) for name, p in table['places'].items()})
-            for window, table in data.items() if window in ('frmMain', 'frmSplash')}
+    return {window: (data[window]['width'], data[window]['height'],
+                     {name: (p['left'], p['top'], p['width'], p['height'])
+                      for name, p in data[window]['controls'].items()})
+            for window in ('frmMain', 'frmSplash')}
+
+
+def stored_pictures():
+    """The advertisement pictures the desktop window keeps beyond its right edge."""
+    return {name for name, control in layout_data()['frmMain']['controls'].items()
+            if control['kind'] == 'stored_picture'}
 
 
 class LayoutCheck:
@@ -604,8 +615,9 @@ class LayoutCheck:
         page = self.page
         seen = set()
         measured = probe(page.driver, 'measure', [element_id(name) for name in places])
+        stored = stored_pictures()
         for (name, want), got in zip(places.items(), measured):
-            if name.startswith('imgAD('):
+            if name in stored:
                 # The stored pictures lie beyond the window's right edge on the desktop: the
                 # page keeps them as files and shows them in Image1 alone.
                 self.assertTrue(got is None or got.get('hidden'), f'{name} is shown')
@@ -649,7 +661,7 @@ class LayoutCheck:
                     page.choose_lens_type(selector)
                 seen |= self.measure_all(places, 1, box_tolerance)
         # Stored pictures beyond the window's right edge are never shown.
-        unseen = set(places) - seen - {n for n in places if n.startswith('imgAD(')}
+        unseen = set(places) - seen - stored_pictures()
         self.assertFalse(unseen, f'never shown, so never measured: {sorted(unseen)}')
 
     def test_places_at_full_size(self):

@@ -59,9 +59,9 @@ def touch_layout():
     """The touch tables: {window: (width, height, {name: [left, top, width, height]})}, the target size."""
     with open(setting('BROLVENT_LAYOUT'), encoding='utf-8') as source:
         touch = json.load(source)['touch']
-    windows = {name: (table['width'], table['height'],
-                      {n: [p['left'], p['top'], p['width'], p['height']] for n, p in table['places'].items()})
-               for name, table in touch.items() if name in ('frmMain', 'frmSplash')}
+    windows = {name: (touch[name]['width'], touch[name]['height'],
+                      {n: [p['left'], p['top'], p['width'], p['height']] for n, p in touch[name]['controls'].items()})
+               for name in ('frmMain', 'frmSplash')}
     return windows, touch['target']
 
 

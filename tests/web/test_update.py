@@ -12,7 +12,7 @@ Each row deploys with other file times, as copies with kept times or fresh uploa
 
 Run as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site BROLVENT_CASES=../cases/typical-use.json \\
-    BROLVENT_SW_TEMPLATE=../../web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \\
+    BROLVENT_SW_TEMPLATE=../../build-web/web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \\
     BROLVENT_CMAKE=cmake /usr/bin/python3 -m unittest -v test_update
 """
 import json

@@ -20,7 +20,7 @@ Run as CTest does, from this folder (WebKitGTK needs an X display: run-on-displa
 it a private one):
     BROLVENT_SITE=../../build-web/site BROLVENT_LAYOUT=../../build-web/web/layout.json \\
     BROLVENT_CASES=../cases/typical-use.json BROLVENT_CMAKE=cmake \\
-    BROLVENT_SW_TEMPLATE=../../web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \\
+    BROLVENT_SW_TEMPLATE=../../build-web/web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \\
     ./run-on-display.sh /tmp/xvfb.log /usr/bin/python3 -m unittest -v test_webkit
 """
 import json

@@ -110,7 +110,7 @@ read_label() { # <png> <WxH+X+Y> <name>
 read_results() { # <png> <name prefix>
   local label results=()
   for label in lblShift lblReadingR lblReadingL; do
-    results+=("$(read_label "$1" "$(box_of calculator "$label")" "$2-$label")")
+    results+=("$(read_label "$1" "$(box_of frmMain "$label")" "$2-$label")")
   done
   echo "${results[*]}"
 }
@@ -124,7 +124,7 @@ timeout -k 5 300 "$wine" msiexec /i "$msi" /qn || fail "msiexec /i $msi exited w
 entries=$(uninstall_entries)
 echo "  uninstall entry: $entries"
 [ "$(printf '%s\n' "$entries" | wc -l)" -eq 1 ] || fail "expected one Brolvent uninstall entry, found: $entries"
-[[ $entries == *" Brolvent 2.0"*" $(text_of splash lblCompany)" ]] || fail "uninstall entry is not Brolvent 2.0 by the company: $entries"
+[[ $entries == *" Brolvent 2.0"*" $(text_of frmSplash lblCompany)" ]] || fail "uninstall entry is not Brolvent 2.0 by the company: $entries"
 [ -f "$program_dir/brolvent.exe" ] || fail "no $program_dir/brolvent.exe"
 [ -f "$program_dir/licenses/LGPL-3.0-only.txt" ] || fail "no Qt licence texts in $program_dir/licenses"
 [ "$(shortcut_count)" -eq 1 ] || fail "expected one Start-menu shortcut Brolvent.lnk, found $(shortcut_count)"

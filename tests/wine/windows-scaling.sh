@@ -106,11 +106,11 @@ squeeze() { # <text>
 }
 
 # A logical region clipped to the window's client area.
-clipped() { # <WxH+X+Y> <splash|calculator>
+clipped() { # <WxH+X+Y> <frmSplash|frmMain>
   local w h x y size
   IFS='x+' read -r w h x y <<<"$1"
   size=$splash_size
-  [ "$2" = calculator ] && size=$calculator_size
+  [ "$2" = frmMain ] && size=$calculator_size
   local right=$((x + w)) bottom=$((y + h))
   ((right > ${size%x*})) && right=${size%x*}
   ((bottom > ${size#*x})) && bottom=${size#*x}
@@ -120,7 +120,7 @@ clipped() { # <WxH+X+Y> <splash|calculator>
 }
 # The window a screenshot shows.
 window_of() { # <splash|start|result>
-  if [ "$1" = splash ]; then echo splash; else echo calculator; fi
+  if [ "$1" = splash ]; then echo frmSplash; else echo frmMain; fi
 }
 
 # Every text of the two windows, checked in the screenshot named: control | screenshot |
@@ -184,9 +184,9 @@ done
 # The three results, in a region each, read with digits and signs only.
 read -r shift_shown right_shown left_shown <<<"$use_results"
 results=(
-  "lblShift|$(box_of calculator lblShift)|$shift_shown"
-  "lblReadingR|$(box_of calculator lblReadingR)|$right_shown"
-  "lblReadingL|$(box_of calculator lblReadingL)|$left_shown"
+  "lblShift|$(box_of frmMain lblShift)|$shift_shown"
+  "lblReadingR|$(box_of frmMain lblReadingR)|$right_shown"
+  "lblReadingL|$(box_of frmMain lblReadingL)|$left_shown"
 )
 # Areas of one colour (logical region, colour, screenshot): where the 100 %
 # window scaled up puts them, within 2 pixels.
@@ -195,16 +195,16 @@ mapfile -t areas < <(colour_areas)
 # a dark line where the box's edge falls at this scale.
 outlines=(
   "splash border|$splash_size+0+0|splash"
-  "calculator frame|$(box_of calculator box1)|result"
-  "calculator box|$(box_of calculator boxCalc)|result"
+  "calculator frame|$(box_of frmMain box1)|result"
+  "calculator box|$(box_of frmMain boxCalc)|result"
 )
 # The artwork whose edges are measured: logical region of flat colours (the
 # splash logo's name, in the middle of the logo's picture; the chosen lens type's
 # rules) and those colours.
-splash_logo=$(grown "$(box_of splash imgLogo)" -60 -76 -60 -91)
+splash_logo=$(grown "$(box_of frmSplash imgLogo)" -60 -76 -60 -91)
 artwork=(
   "splash logo|$splash_logo|#FFFFFF #0F8B8D #1B2B4B|splash"
-  "fitting rules|$(box_of calculator "$(lens_type "$use_type" banner)")|#FFFFFF #333333|result"
+  "fitting rules|$(box_of frmMain "$(lens_type "$use_type" banner)")|#FFFFFF #333333|result"
 )
 
 # Share of a region's pixels that are none of its flat colours: the edge pixels
