@@ -117,9 +117,14 @@ void choose(Expected& expected, int index)
     const LensType& type = lens_types()[static_cast<std::size_t>(index)];
     expected.view.lens_type = &type;
     expected.list(ListId::add) = {quarters(type.first_add, type.last_add), "", -1};
-    const int zero = static_cast<int>(-type.first_sphere / 0.25);
-    for (const ListId id : {ListId::right_sphere, ListId::left_sphere})
-        expected.list(id) = {quarters(type.first_sphere, type.last_sphere), "0.00", zero};
+    // Both spheres on 0.00.
+    const std::vector<std::string> spheres = quarters(type.first_sphere, type.last_sphere);
+    const auto zero = std::find(spheres.begin(), spheres.end(), "0.00");
+    for (const ListId id : {ListId::right_sphere, ListId::left_sphere}) {
+        expected.list(id) = zero == spheres.end()
+            ? ListView{spheres, "", -1}
+            : ListView{spheres, "0.00", static_cast<int>(zero - spheres.begin())};
+    }
     ++expected.view.fills;
 }
 
@@ -154,39 +159,11 @@ void type(Expected& expected, ListId id, std::string_view text)
         load_row(expected);
 }
 
-// A number as the readings and the order's spheres show it: the "0.00" pattern after '+' for a
-// value above 0 or '-' for one below, and no sign when it rounds to 0.00; `value` to two
-// places, within `slack` of its size.
-void check_signed(std::string_view text, double value, double slack, std::string_view what)
-{
-    const std::string from = action_text + ": " + std::string(what);
-    std::string_view digits = text;
-    char sign = 0;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        sign = digits.front();
-        digits.remove_prefix(1);
-    }
-    check(is_pattern(digits) && digits.front() != '-', "a signed number is one sign at most, then 0.00", text,
-        from);
-    const char expected_sign = digits == "0.00" ? 0 : value > 0 ? '+' : value < 0 ? '-' : 0;
-    check(sign == expected_sign, "a signed number has '+' above 0, '-' below 0 and none at 0.00", text, from);
-    check(
-        is_close(digits, std::fabs(value), slack), "a signed number is its value to two places", text, from);
-}
-
-// A reading is the eye's sphere plus the ADD as the lists read at the press, summed in double
-// and held as a 32-bit float, so it carries a float's rounding too; beyond the float's range
-// there is no reading.
+// A reading is the eye's sphere plus the ADD as the lists read at the press.
 void check_reading(std::string_view reading, std::string_view sphere, std::string_view add)
 {
-    const double sum = expected_number(sphere) + expected_number(add);
-    if (!(std::fabs(sum) <= std::numeric_limits<float>::max())) {
-        check(reading.empty(), "a reading beyond the float range is empty", reading, action_text);
-        return;
-    }
-    check(!reading.empty(), "a reading within the float range is shown", reading, action_text);
-    check_signed(
-        reading, sum, std::numeric_limits<float>::epsilon(), std::string(sphere) + " + " + std::string(add));
+    check_reading_of(reading, expected_number(sphere) + expected_number(add),
+        action_text + ": " + std::string(sphere) + " + " + std::string(add));
 }
 
 void check_shift(std::string_view shift, const std::vector<std::string>& row, int index)
@@ -223,7 +200,7 @@ void check_eye(std::string_view line, std::string_view sphere, std::string_view 
     check(line.substr(cut + middle.size()) == reading, "an eye's order line states the reading shown", line,
         reading);
     check_signed(line.substr(head.size(), cut - head.size()), expected_number(sphere),
-        4 * std::numeric_limits<double>::epsilon(), "the order's sphere of " + std::string(sphere));
+        action_text + ": the order's sphere of " + std::string(sphere));
 }
 
 // An order is offered for a press that showed a shift and both readings from the row of the

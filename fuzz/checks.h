@@ -27,6 +27,9 @@ inline void print_text(const char* name, std::string_view text)
     std::fprintf(stderr, "\"%s\n", text.size() > 200 ? " (cut)" : "");
 }
 
+// Called before a broken rule aborts, where no libFuzzer keeps the input (the WebAssembly run).
+inline void (*before_abort)() = nullptr;
+
 // Aborts with the broken rule and the texts involved; libFuzzer then keeps the input.
 inline void check(bool ok, const char* rule, std::string_view seen, std::string_view from = {})
 {
@@ -35,6 +38,8 @@ inline void check(bool ok, const char* rule, std::string_view seen, std::string_
     std::fprintf(stderr, "violated: %s\n", rule);
     print_text("result", seen);
     print_text("input", from);
+    if (before_abort != nullptr)
+        before_abort();
     std::abort();
 }
 
@@ -66,13 +71,40 @@ inline double value_of(std::string_view text)
     return std::strtod(copy.c_str(), nullptr);
 }
 
-// A text in the pattern stands for `value` rounded to two places; `slack` is the relative
-// error `value` may carry beyond the rounding (a few ulps of a double, or a float's).
-inline bool is_close(
-    std::string_view text, double value, double slack = 4 * std::numeric_limits<double>::epsilon())
+// A text in the pattern stands for `value` rounded to two places.
+inline bool is_close(std::string_view text, double value)
 {
     const double back = value_of(text);
-    return std::fabs(back - value) <= 0.005 + std::fabs(value) * slack;
+    return std::fabs(back - value) <= 0.005 + std::fabs(value) * 4 * std::numeric_limits<double>::epsilon();
+}
+
+// A number as the readings and the order's spheres show it: the "0.00" pattern after '+' for a
+// value above 0 or '-' for one below, and no sign when it rounds to 0.00; `value` to two places.
+inline void check_signed(std::string_view text, double value, std::string_view from)
+{
+    std::string_view digits = text;
+    char sign = 0;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        sign = digits.front();
+        digits.remove_prefix(1);
+    }
+    check(is_pattern(digits) && digits.front() != '-', "a signed number is one sign at most, then 0.00", text,
+        from);
+    const char expected_sign = digits == "0.00" ? 0 : value > 0 ? '+' : value < 0 ? '-' : 0;
+    check(sign == expected_sign, "a signed number has '+' above 0, '-' below 0 and none at 0.00", text, from);
+    check(is_close(digits, std::fabs(value)), "a signed number is its value to two places", text, from);
+}
+
+// A reading of an eye's sphere plus the ADD, `sum`: summed in double and held as a 32-bit
+// float, then shown signed; beyond the float's range there is none.
+inline void check_reading_of(std::string_view reading, double sum, std::string_view from)
+{
+    if (!(std::fabs(sum) <= std::numeric_limits<float>::max())) {
+        check(reading.empty(), "a reading beyond the float range is empty", reading, from);
+        return;
+    }
+    check(!reading.empty(), "a reading within the float range is shown", reading, from);
+    check_signed(reading, static_cast<float>(sum), from);
 }
 
 // The leading-number rule, computed a second way: scan the number's extent

@@ -117,24 +117,7 @@ void check_load(std::string_view code, std::string_view add_text, const ShiftRow
 
 void check_reading(std::string_view reading, std::string_view sphere_text, std::string_view add_text)
 {
-    const double sum = checked_read(sphere_text) + checked_read(add_text);
-    if (!(std::fabs(sum) <= std::numeric_limits<float>::max())) {
-        check(reading.empty(), "a reading beyond the float range has no text", reading, sphere_text);
-        return;
-    }
-    check(!reading.empty(), "a reading within the float range is shown", reading, sphere_text);
-    const auto value = static_cast<float>(sum);
-    const bool plus = reading.front() == '+';
-    const std::string_view number = reading.substr(plus ? 1 : 0);
-    check(is_pattern(number), "a reading is in the 0.00 pattern", reading, sphere_text);
-    if (plus) {
-        check(value > 0, "a reading gets '+' only when positive", reading, sphere_text);
-        check(number.front() != '-' && number != "0.00", "never +0.00 nor +-", reading, sphere_text);
-    } else {
-        check(!(value > 0) || number == "0.00", "a positive reading shows '+'", reading, sphere_text);
-    }
-    check(reading != "-0.00", "a reading is never -0.00", reading, sphere_text);
-    check(is_close(number, value), "a reading is sphere plus ADD to two places", reading, sphere_text);
+    check_reading_of(reading, checked_read(sphere_text) + checked_read(add_text), sphere_text);
 }
 
 void check_press(const std::vector<std::string>& row, std::ptrdiff_t index, std::string_view add_text,
