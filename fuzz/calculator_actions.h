@@ -17,6 +17,6 @@ inline constexpr char right_sphere = 'r';
 inline constexpr char left_sphere = 'l';
 inline constexpr char add = 'a';
 // A short text ends at '\n' or after this many bytes.
-inline constexpr unsigned longest_short_text = 32;
+inline constexpr int longest_short_text = 32;
 
 } // namespace calculator_actions

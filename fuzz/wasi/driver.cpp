@@ -7,6 +7,7 @@
 // rule prints the input it broke on, as printf(1) takes it, and aborts.
 #include "../calculator_actions.h"
 #include "../checks.h"
+#include "tests/differential/random.h"
 
 #include <dirent.h>
 
@@ -25,36 +26,29 @@ namespace {
 
 namespace letter = calculator_actions;
 
-// splitmix64: small, and the same sequence everywhere.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) { }
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-        return z ^ (z >> 31);
-    }
-    unsigned below(unsigned bound) { return static_cast<unsigned>(next() % bound); }
-    char byte() { return static_cast<char>(below(256)); }
-    char one_of(std::string_view choices) { return choices[below(static_cast<unsigned>(choices.size()))]; }
+using brolvent::Random;
 
-private:
-    std::uint64_t m_state;
-};
+char any_byte(Random& random)
+{
+    return static_cast<char>(random.below(256));
+}
+
+char one_of(Random& random, std::string_view choices)
+{
+    return choices[static_cast<std::size_t>(random.below(static_cast<int>(choices.size())))];
+}
 
 // A list: mostly one of the three letters, at times any byte.
 char list_byte(Random& random)
 {
-    return random.below(16) == 0 ? random.byte() : random.one_of("rla");
+    return random.one_in(16) ? any_byte(random) : one_of(random, "rla");
 }
 
 // A number argument: mostly '0' + a value below `bound`, at times the int's ends, -1 or any byte.
-char number_byte(Random& random, unsigned bound)
+char number_byte(Random& random, int bound)
 {
-    if (random.below(16) == 0)
-        return random.below(2) == 0 ? random.one_of({"\x00\xff-/", 4}) : random.byte();
+    if (random.one_in(16))
+        return random.one_in(2) ? one_of(random, {"\x00\xff-/", 4}) : any_byte(random);
     return static_cast<char>('0' + random.below(bound));
 }
 
@@ -67,26 +61,25 @@ std::string text(Random& random)
     switch (random.below(4)) {
     case 0:
     case 1: {
-        const int hundredths
-            = 25 * static_cast<int>(random.below(81)) - 1000 + static_cast<int>(random.below(3)) - 1;
+        const int hundredths = 25 * random.below(81) - 1000 + random.below(3) - 1;
         char number[32];
-        std::snprintf(number, sizeof number, "%s%s%d.%02d", random.below(4) == 0 ? " " : "",
-            hundredths < 0 ? "-" : (random.below(4) == 0 ? "+" : ""), std::abs(hundredths) / 100,
+        std::snprintf(number, sizeof number, "%s%s%d.%02d", random.one_in(4) ? " " : "",
+            hundredths < 0 ? "-" : (random.one_in(4) ? "+" : ""), std::abs(hundredths) / 100,
             std::abs(hundredths) % 100);
         text = number;
-        for (unsigned digits = random.below(4); digits > 0; --digits)
+        for (int digits = random.below(4); digits > 0; --digits)
             text += static_cast<char>('0' + random.below(10));
-        if (random.below(8) == 0)
+        if (random.one_in(8))
             std::replace(text.begin(), text.end(), '.', ',');
         break;
     }
     case 2:
-        for (unsigned length = random.below(12); length > 0; --length)
-            text += random.one_of("0123456789.,-+ \teEaZ");
+        for (int length = random.below(12); length > 0; --length)
+            text += one_of(random, "0123456789.,-+ \teEaZ");
         break;
     default:
-        for (unsigned length = random.below(letter::longest_short_text); length > 0; --length)
-            text += random.byte();
+        for (int length = random.below(letter::longest_short_text); length > 0; --length)
+            text += any_byte(random);
         break;
     }
     text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
@@ -97,13 +90,13 @@ std::string text(Random& random)
 std::string generated_input(Random& random)
 {
     std::string input;
-    if (random.below(8) == 0) {
-        for (unsigned size = random.below(256); size > 0; --size)
-            input += random.byte();
+    if (random.one_in(8)) {
+        for (int size = random.below(256); size > 0; --size)
+            input += any_byte(random);
         return input;
     }
-    for (unsigned actions = 1 + random.below(40); actions > 0; --actions) {
-        const unsigned kind = random.below(32);
+    for (int actions = 1 + random.below(40); actions > 0; --actions) {
+        const int kind = random.below(32);
         if (kind < 2) {
             input += letter::choose;
             input += number_byte(random, 3);
@@ -114,7 +107,7 @@ std::string generated_input(Random& random)
         } else if (kind < 13) {
             input += letter::step;
             input += list_byte(random);
-            input += random.below(4) == 0 ? number_byte(random, 10) : random.one_of("+-");
+            input += random.one_in(4) ? number_byte(random, 10) : one_of(random, "+-");
         } else if (kind < 22) {
             input += letter::type;
             input += list_byte(random);
@@ -122,8 +115,8 @@ std::string generated_input(Random& random)
         } else if (kind < 23) {
             input += letter::type_long;
             input += list_byte(random);
-            input += random.byte();
-            input += random.one_of("0123456789 .-x");
+            input += any_byte(random);
+            input += one_of(random, "0123456789 .-x");
             input += text(random);
         } else if (kind < 30) {
             input += letter::press;
@@ -131,7 +124,7 @@ std::string generated_input(Random& random)
         } else if (kind < 31) {
             input += letter::clear;
         } else {
-            input += random.byte();
+            input += any_byte(random);
         }
     }
     return input;
