@@ -333,7 +333,7 @@ public:
     bool done() const { return m_pos >= m_bytes.size(); }
     unsigned char byte() { return done() ? 0 : static_cast<unsigned char>(m_bytes[m_pos++]); }
     // A typed text: the bytes up to '\n' (which goes too) or up to `most` of them, the bytes
-    // 0x80 to 0xef made the characters of numbers (digits, '.', ',', '-', '+', blanks), so that
+    // 0x80 to 0xef make the characters of numbers (digits, '.', ',', '-', '+', blanks), so that
     // most random texts read as one; every other byte stands for itself.
     std::string text(std::size_t most)
     {
