@@ -61,7 +61,7 @@ TEST_PACKAGES += openssl
 TEST_PACKAGES += poppler-utils xclip
 # The locale sources that test_numbers' decimal-comma locale is made from (tests/CMakeLists.txt).
 TEST_PACKAGES += locales
-# The model's fuzz target: clang and its fuzzer and sanitizer runtimes (fuzz/).
+# The model's fuzz targets: clang and its fuzzer and sanitizer runtimes (fuzz/).
 TEST_PACKAGES += clang-14 libclang-rt-14-dev
 # The browser edition, and the differential run of its driver against the native one.
 TEST_PACKAGES += $(WEB_PACKAGES)
@@ -146,8 +146,8 @@ windows-qt-prune:
 	scripts/windows-qt --prune "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)"
 
 # Every test: the plain run, the same tests under the sanitizers, then the browser
-# edition's beside a bounded fuzz run (each a CMake workflow: configure, build, test),
-# then the Windows program's tests under Wine. The fuzz run keeps one core busy while
+# edition's beside the bounded fuzz runs (each a CMake workflow: configure, build, test),
+# then the Windows program's tests under Wine. The fuzz runs keep one core busy while
 # the browser tests mostly wait on the browser, so those two share the machine; each
 # one's output is printed whole when it ends.
 test: test-deps
@@ -170,7 +170,8 @@ test-fuzz:
 quick-test: build
 	ctest --preset quick-$(PRESET)
 
-# A longer fuzz run (5 minutes, random seed); its corpus is kept in the fuzz preset's folder.
+# Longer fuzz runs (both targets side by side for 5 minutes, random seed); their corpora are
+# kept in the fuzz preset's folder.
 fuzz: test-deps
 	cd fuzz && cmake --preset fuzz && cmake --build --preset fuzz && ctest --preset fuzz-long
 

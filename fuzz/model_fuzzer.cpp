@@ -9,6 +9,7 @@
 // read_number and add_key; the first eight bytes go through format_number as
 // a raw double. Each result is checked against rules computed here
 // independently; a violation prints what was seen and aborts.
+#include "checks.h"
 #include "model/numbers.h"
 #include "model/range.h"
 #include "model/tables.h"
@@ -28,98 +29,9 @@
 #include <vector>
 
 using namespace brolvent;
+using namespace fuzz_checks;
 
 namespace {
-
-void print_text(const char* name, std::string_view text)
-{
-    std::fprintf(stderr, "  %s = \"", name);
-    for (const char c : text.substr(0, 200)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\')
-            std::fputc(c, stderr);
-        else
-            std::fprintf(stderr, "\\x%02x", byte);
-    }
-    std::fprintf(stderr, "\"%s\n", text.size() > 200 ? " (cut)" : "");
-}
-
-// Aborts with the broken rule and the texts involved; libFuzzer then keeps the input.
-void check(bool ok, const char* rule, std::string_view seen, std::string_view from = {})
-{
-    if (ok)
-        return;
-    std::fprintf(stderr, "model_fuzzer: violated: %s\n", rule);
-    print_text("result", seen);
-    print_text("input", from);
-    std::abort();
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The "0.00" pattern: an optional '-', at least one digit, '.', exactly two digits.
-bool is_pattern(std::string_view text)
-{
-    if (!text.empty() && text.front() == '-')
-        text.remove_prefix(1);
-    const std::size_t point = text.find('.');
-    if (point == std::string_view::npos || point == 0 || text.size() != point + 3)
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != point && !is_digit(text[i]))
-            return false;
-    }
-    return true;
-}
-
-// The value of a text already known to be in the pattern (optionally after one
-// sign). strtod is exact enough here: it is correctly rounded.
-double value_of(std::string_view text)
-{
-    const std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
-}
-
-// A text in the pattern stands for `value` rounded to two places.
-bool is_close(std::string_view text, double value)
-{
-    const double back = value_of(text);
-    return std::fabs(back - value) <= 0.005 + std::fabs(value) * 4 * std::numeric_limits<double>::epsilon();
-}
-
-// The leading-number rule, computed a second way: scan the number's extent
-// here and let strtod convert it (the program never changes the C locale).
-double expected_number(std::string_view text)
-{
-    std::size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
-        ++pos;
-    std::string number;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        number += text[pos++];
-    bool point = false;
-    bool digit = false;
-    for (; pos < text.size(); ++pos) {
-        if (is_digit(text[pos])) {
-            digit = true;
-        } else if (text[pos] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        number += text[pos];
-    }
-    if (!digit)
-        return 0.0;
-    const double value = std::strtod(number.c_str(), nullptr);
-    constexpr double largest = std::numeric_limits<double>::max();
-    if (std::isinf(value))
-        return value > 0 ? largest : -largest;
-    return value;
-}
 
 double checked_read(std::string_view text)
 {
@@ -156,32 +68,9 @@ void check_format(double value)
 void checked_key(std::string_view text)
 {
     const std::int32_t key = add_key(text);
-    const double hundredths = std::nearbyint(read_number(text) * 100.0);
-    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
-    std::int64_t expected = 0;
-    if (hundredths < lowest)
-        expected = lowest;
-    else if (hundredths > highest)
-        expected = highest;
-    else
-        expected = static_cast<std::int64_t>(hundredths);
+    const std::int32_t expected = expected_key(text);
     check(key == expected, "add_key is the nearest hundredth, ties to even, saturating at the 32-bit bounds",
         std::to_string(key) + " expected " + std::to_string(expected), text);
-}
-
-std::vector<std::string> split_at_commas(std::string_view text)
-{
-    std::vector<std::string> fields;
-    if (text.empty())
-        return fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
-        fields.emplace_back(text.substr(start, comma - start));
-        if (comma == std::string_view::npos)
-            return fields;
-        start = comma + 1;
-    }
 }
 
 std::string join_with_commas(const std::vector<std::string>& fields)
@@ -228,24 +117,7 @@ void check_load(std::string_view code, std::string_view add_text, const ShiftRow
 
 void check_reading(std::string_view reading, std::string_view sphere_text, std::string_view add_text)
 {
-    const double sum = checked_read(sphere_text) + checked_read(add_text);
-    if (!(std::fabs(sum) <= std::numeric_limits<float>::max())) {
-        check(reading.empty(), "a reading beyond the float range has no text", reading, sphere_text);
-        return;
-    }
-    check(!reading.empty(), "a reading within the float range is shown", reading, sphere_text);
-    const auto value = static_cast<float>(sum);
-    const bool plus = reading.front() == '+';
-    const std::string_view number = reading.substr(plus ? 1 : 0);
-    check(is_pattern(number), "a reading is in the 0.00 pattern", reading, sphere_text);
-    if (plus) {
-        check(value > 0, "a reading gets '+' only when positive", reading, sphere_text);
-        check(number.front() != '-' && number != "0.00", "never +0.00 nor +-", reading, sphere_text);
-    } else {
-        check(!(value > 0) || number == "0.00", "a positive reading shows '+'", reading, sphere_text);
-    }
-    check(reading != "-0.00", "a reading is never -0.00", reading, sphere_text);
-    check(is_close(number, value), "a reading is sphere plus ADD to two places", reading, sphere_text);
+    check_reading_of(reading, checked_read(sphere_text) + checked_read(add_text), sphere_text);
 }
 
 void check_press(const std::vector<std::string>& row, std::ptrdiff_t index, std::string_view add_text,

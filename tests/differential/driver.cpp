@@ -16,6 +16,7 @@
 // state it leaves.
 #include "model/calculator.h"
 #include "model/numbers.h"
+#include "tests/differential/random.h"
 #include "web/page_api.h"
 
 #include <algorithm>
@@ -367,26 +368,6 @@ int run_corpus(Driver& driver, const char* path)
     }
     return 0;
 }
-
-// splitmix64: the same numbers from the same seed on every system (unlike the standard
-// library's distributions).
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) { }
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    bool one_in(int n) { return below(n) == 0; }
-    template <typename T, std::size_t N> const T& pick(const T (&items)[N]) { return items[below(N)]; }
-
-private:
-    std::uint64_t m_state;
-};
 
 std::string digits(Random& random, int count)
 {
