@@ -62,7 +62,8 @@ void AdRotation::tick()
     const int width = layout::px(stored.width);
     const int height = layout::px(stored.height);
     const AdPosition at = centre_in_panel(layout::px(panel.width), layout::px(panel.height), width, height);
-    m_place = {next, static_cast<int>(std::lround(at.left)), static_cast<int>(std::lround(at.top)), width, height};
+    m_place = {
+        next, static_cast<int>(std::lround(at.left)), static_cast<int>(std::lround(at.top)), width, height};
     m_tag = std::to_string(next);
 }
 

@@ -114,7 +114,8 @@ struct Look {
     bool bold = false; // bold and underline come with a size: without one the parent's font stays
     bool underline = false;
     std::optional<Colour> background = std::nullopt;
-    std::optional<Colour> text = std::nullopt; // a list's edit text and drop-down; any other control's own text
+    std::optional<Colour> text
+        = std::nullopt; // a list's edit text and drop-down; any other control's own text
     std::optional<Align> align = std::nullopt;
 };
 
@@ -182,9 +183,9 @@ inline constexpr std::array<std::string_view, 27> main_stacking = {"boxCalc", "L
 
 // The calculator window's tab order; Tab goes round from the last back to the first. The
 // selectors take no focus: their keys choose them.
-inline constexpr std::array<std::string_view, 13> main_tab_order = {"cmdExit", "picAD", "Command1(0)",
-    "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)", "Command1(5)", "cboAdd", "Picture1", "cboRSph",
-    "cboLSph", "cmdClear"};
+inline constexpr std::array<std::string_view, 13> main_tab_order
+    = {"cmdExit", "picAD", "Command1(0)", "Command1(1)", "Command1(2)", "Command1(3)", "Command1(4)",
+        "Command1(5)", "cboAdd", "Picture1", "cboRSph", "cboLSph", "cmdClear"};
 
 // What the first lens-type choice reveals, in the order it shows them; the prompt (Picture1)
 // hides after them, so that with the focus it hands it on to the next control shown.

@@ -178,8 +178,8 @@ std::string version_text()
 
 std::string window_title()
 {
-    return "Brolvent  V" + std::to_string(version::major) + "." + std::to_string(version::minor) + build_text()
-        + "   By " + company() + "   " + web_address();
+    return "Brolvent  V" + std::to_string(version::major) + "." + std::to_string(version::minor)
+        + build_text() + "   By " + company() + "   " + web_address();
 }
 
 std::string program_name()

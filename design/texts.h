@@ -49,8 +49,12 @@ inline constexpr std::array main_texts = {
     ControlText{.name = "box1", .accessible = "Calculator frame"},
     // The lists' names begin with the captions beside them, so that a user who says or sees
     // "RE Dist SPH" finds the list by that name; the words follow for those who hear it.
-    ControlText{.name = "Label2(1)", .caption = "RE Dist SPH:", .accessible = "RE Dist SPH (right eye distance sphere)"},
-    ControlText{.name = "Label2(2)", .caption = "LE Dist SPH:", .accessible = "LE Dist SPH (left eye distance sphere)"},
+    ControlText{.name = "Label2(1)",
+        .caption = "RE Dist SPH:",
+        .accessible = "RE Dist SPH (right eye distance sphere)"},
+    ControlText{.name = "Label2(2)",
+        .caption = "LE Dist SPH:",
+        .accessible = "LE Dist SPH (left eye distance sphere)"},
     ControlText{.name = "Label2(3)", .caption = "ADD:", .accessible = "ADD (reading addition)"},
     ControlText{.name = "Label2(0)",
         .caption = "Click the Range required for the Patient to obtain shift needed for that Range.",

@@ -47,8 +47,7 @@ std::string html_escaped(std::string_view text)
     return out;
 }
 
-Order::Order(const PressInputs& read, const RangeResult& shown)
-    : m_lens_type(read.lens_type)
+Order::Order(const PressInputs& read, const RangeResult& shown) : m_lens_type(read.lens_type)
 {
     // The Calculator always gives a lens type and a range; the guards keep any other caller
     // from reading past them.

@@ -58,7 +58,8 @@ std::string reading_text(std::string_view sphere_text, std::string_view add_text
     return format_signed(static_cast<float>(sum));
 }
 
-RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index, const RangeInputs& inputs)
+RangeResult show_range_result(
+    const std::vector<std::string>& row, std::ptrdiff_t index, const RangeInputs& inputs)
 {
     RangeResult result;
     // A press can outlive its row: the ADD may have changed to one without a

@@ -45,7 +45,8 @@ struct RangeInputs {
 };
 
 // The three result texts for the pressed range `index` of the stored `row`.
-RangeResult show_range_result(const std::vector<std::string>& row, std::ptrdiff_t index, const RangeInputs& inputs);
+RangeResult show_range_result(
+    const std::vector<std::string>& row, std::ptrdiff_t index, const RangeInputs& inputs);
 
 // One eye's reading: sphere plus ADD, summed in double and held as a 32-bit float.
 std::string reading_text(std::string_view sphere_text, std::string_view add_text);

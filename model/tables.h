@@ -48,10 +48,10 @@ inline constexpr Colour colour_h_box{145, 255, 194};
 
 // The lens types' settings, in selector order.
 inline constexpr std::array<LensType, 2> lens_type_table = {
-    LensType{"T", "Tarnwick Office", "lblTOffice", "imgt", colour_t_label, {255, 255, 255}, colour_t_box, 0.75F,
-        2.25F, -10.0F, 10.0F, 16, 29},
-    LensType{"H", "Halvex Office", "lblHO", "imgho", colour_h_label, {255, 255, 255}, colour_h_box, 0.5F, 2.5F,
-        -10.0F, 10.0F, 12, 24},
+    LensType{"T", "Tarnwick Office", "lblTOffice", "imgt", colour_t_label, {255, 255, 255}, colour_t_box,
+        0.75F, 2.25F, -10.0F, 10.0F, 16, 29},
+    LensType{"H", "Halvex Office", "lblHO", "imgho", colour_h_label, {255, 255, 255}, colour_h_box, 0.5F,
+        2.5F, -10.0F, 10.0F, 12, 24},
 };
 
 // The two lens types, first ("T") then second ("H").

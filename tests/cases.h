@@ -114,7 +114,8 @@ inline QString lines(const QJsonObject& item, const char* key)
     QString text;
     for (const QJsonValue& line : array)
         text += line.toString() + u'\n';
-    return text.replace(QLatin1String("{version}"), QStringLiteral("%1.%2").arg(version::major).arg(version::minor));
+    return text.replace(
+        QLatin1String("{version}"), QStringLiteral("%1.%2").arg(version::major).arg(version::minor));
 }
 
 inline int number(const QJsonObject& item, const char* key)
@@ -146,7 +147,8 @@ inline QList<TypicalUse> typical_uses()
     for (const QJsonObject& item : cases("typical_use"))
         uses << TypicalUse{text(item, "name"), lens_type(item), text(item, "add"), text(item, "right_sphere"),
             text(item, "left_sphere"), number(item, "range"), text(item, "enabled_ranges"),
-            {text(item, "shift"), text(item, "right_reading"), text(item, "left_reading")}, lines(item, "order")};
+            {text(item, "shift"), text(item, "right_reading"), text(item, "left_reading")},
+            lines(item, "order")};
     return uses;
 }
 
@@ -163,7 +165,8 @@ inline QList<RangeButtons> range_buttons()
 // The ADD list's items lens type `code` ("T" or "H") fills.
 inline QStringList add_list(const QString& code)
 {
-    const QJsonArray array = cases_detail::file().value(QLatin1String("add_lists")).toObject().value(code).toArray();
+    const QJsonArray array
+        = cases_detail::file().value(QLatin1String("add_lists")).toObject().value(code).toArray();
     if (array.isEmpty())
         qFatal("the case file has no ADD list of lens type \"%s\"", qPrintable(code));
     QStringList items;

@@ -1,9 +1,9 @@
 // Shared helpers for the tests that drive the real windows offscreen.
 #pragma once
 
+#include "design/layout.h"
 #include "model/tables.h"
 #include "offscreen.h"
-#include "design/layout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

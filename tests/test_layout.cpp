@@ -125,7 +125,8 @@ void TestLayout::tables_agree()
         // An access key is a letter after a single "&".
         const std::size_t amp = entry.caption.find('&');
         QVERIFY2(amp == std::string_view::npos
-                || (amp + 1 < entry.caption.size() && std::isalpha(static_cast<unsigned char>(entry.caption[amp + 1]))
+                || (amp + 1 < entry.caption.size()
+                    && std::isalpha(static_cast<unsigned char>(entry.caption[amp + 1]))
                     && entry.caption.find('&', amp + 1) == std::string_view::npos),
             qPrintable(name + " has a broken access key"));
     }

@@ -3,9 +3,9 @@
 #include "cases.h"
 #include "gui_fixture.h"
 
+#include "design/texts.h"
 #include "model/tables.h"
 #include "ui/frm_main.h"
-#include "design/texts.h"
 #include "ui/widgets.h"
 
 #include <brolvent/version.h>
@@ -215,12 +215,10 @@ void TestMainWindow::choosing_a_lens_type_shows_the_calculator_data()
 
     QTest::newRow("Tarnwick Office") << "lblTOffice"
                                      << "lblHO" << QColor(0, 0, 255) << QColor(145, 194, 255) << "imgt"
-                                     << "imgho"
-                                     << add_list(QStringLiteral("T"));
+                                     << "imgho" << add_list(QStringLiteral("T"));
     QTest::newRow("Halvex Office") << "lblHO"
                                    << "lblTOffice" << QColor(0, 192, 0) << QColor(145, 255, 194) << "imgho"
-                                   << "imgt"
-                                   << add_list(QStringLiteral("H"));
+                                   << "imgt" << add_list(QStringLiteral("H"));
 }
 
 void TestMainWindow::choosing_a_lens_type_shows_the_calculator()
@@ -578,13 +576,20 @@ void TestMainWindow::names_hold_the_visible_captions_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("caption"); // the control whose text is the control's visible label
 
-    QTest::newRow("right sphere list") << "cboRSph" << "Label2(1)";
-    QTest::newRow("left sphere list") << "cboLSph" << "Label2(2)";
-    QTest::newRow("ADD list") << "cboAdd" << "Label2(3)";
-    QTest::newRow("range button") << "Command1(2)" << "Command1(2)";
-    QTest::newRow("Clear") << "cmdClear" << "cmdClear";
-    QTest::newRow("Exit") << "cmdExit" << "cmdExit";
-    QTest::newRow("selector") << "lblHO" << "lblHO";
+    QTest::newRow("right sphere list") << "cboRSph"
+                                       << "Label2(1)";
+    QTest::newRow("left sphere list") << "cboLSph"
+                                      << "Label2(2)";
+    QTest::newRow("ADD list") << "cboAdd"
+                              << "Label2(3)";
+    QTest::newRow("range button") << "Command1(2)"
+                                  << "Command1(2)";
+    QTest::newRow("Clear") << "cmdClear"
+                           << "cmdClear";
+    QTest::newRow("Exit") << "cmdExit"
+                          << "cmdExit";
+    QTest::newRow("selector") << "lblHO"
+                              << "lblHO";
 }
 
 // A user who says or reads the label finds the control by it: its name begins with the label,
@@ -601,8 +606,9 @@ void TestMainWindow::names_hold_the_visible_captions()
         label.chop(1);
     QVERIFY(!label.isEmpty());
     const QString name = child(m_window, qPrintable(control))->accessibleName();
-    QVERIFY2(name.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(label)),
-                 QRegularExpression::CaseInsensitiveOption)),
+    QVERIFY2(
+        name.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(label)),
+            QRegularExpression::CaseInsensitiveOption)),
         qPrintable(QStringLiteral("'%1' does not hold '%2'").arg(name, label)));
 }
 
@@ -660,9 +666,10 @@ void TestMainWindow::controls_announce_purpose_role_value_and_state_data()
     QTest::newRow("ADD list, picked") << "cboAdd" << QAccessible::ComboBox << "ADD (reading addition)"
                                       << ""
                                       << "1.75" << QStringList{"editable", "focusable"};
-    QTest::newRow("right sphere, typed") << "cboRSph" << QAccessible::ComboBox << "RE Dist SPH (right eye distance sphere)"
-                                         << ""
-                                         << "-1.75" << QStringList{"editable", "focusable"};
+    QTest::newRow("right sphere, typed")
+        << "cboRSph" << QAccessible::ComboBox << "RE Dist SPH (right eye distance sphere)"
+        << ""
+        << "-1.75" << QStringList{"editable", "focusable"};
     QTest::newRow("left sphere, as filled")
         << "cboLSph" << QAccessible::ComboBox << "LE Dist SPH (left eye distance sphere)"
         << ""
@@ -689,7 +696,8 @@ void TestMainWindow::controls_announce_purpose_role_value_and_state_data()
     QTest::newRow("banner, with what it shows")
         << "imgt" << QAccessible::Graphic << "Fitting rules for Tarnwick Office"
         << "Mark up the distance pupil centre to obtain the mono distance PD and the fitting height. "
-           "Minimum fitting height for the full reading area to work: 16 mm. Minimum frame depth for the full "
+           "Minimum fitting height for the full reading area to work: 16 mm. Minimum frame depth for the "
+           "full "
            "shift to work: 29 mm. Only the reading prescription can be verified in the reading area."
         << "" << QStringList{};
     QTest::newRow("advertisement panel")

@@ -228,31 +228,103 @@ void TestOrder::order_states_the_add_of_the_row_in_use_data()
 
     // Hundredths rounded half to even: the typed digits past them choose the row, and the order
     // names that row, never the typed value cut to two decimals.
-    QTest::newRow("H 0.995, a tie, to 1.00") << "H" << "0.995" << "1.00" << "+1.00";
-    QTest::newRow("H 0.9949 to 0.99, no row") << "H" << "0.9949" << "" << "+0.99";
-    QTest::newRow("H 0.9951 to 1.00") << "H" << "0.9951" << "1.00" << "+1.00";
-    QTest::newRow("H 1.0049 to 1.00") << "H" << "1.0049" << "1.00" << "+1.00";
-    QTest::newRow("H 1.0051 to 1.01, no row") << "H" << "1.0051" << "" << "+1.01";
-    QTest::newRow("H 0.495, a tie, to 0.50") << "H" << "0.495" << "0.50" << "+0.50";
-    QTest::newRow("H 0.745, a tie, to 0.74, no row") << "H" << "0.745" << "" << "+0.75";
-    QTest::newRow("H 0.7451 to 0.75") << "H" << "0.7451" << "0.75" << "+0.75";
-    QTest::newRow("H 0.7549 to 0.75") << "H" << "0.7549" << "0.75" << "+0.75";
-    QTest::newRow("H 0.755, a tie, to 0.76, no row") << "H" << "0.755" << "" << "+0.75";
-    QTest::newRow("H 2.005 to 2.00, reading +2.01") << "H" << "2.005" << "2.00" << "+2.01";
+    QTest::newRow("H 0.995, a tie, to 1.00") << "H"
+                                             << "0.995"
+                                             << "1.00"
+                                             << "+1.00";
+    QTest::newRow("H 0.9949 to 0.99, no row") << "H"
+                                              << "0.9949"
+                                              << ""
+                                              << "+0.99";
+    QTest::newRow("H 0.9951 to 1.00") << "H"
+                                      << "0.9951"
+                                      << "1.00"
+                                      << "+1.00";
+    QTest::newRow("H 1.0049 to 1.00") << "H"
+                                      << "1.0049"
+                                      << "1.00"
+                                      << "+1.00";
+    QTest::newRow("H 1.0051 to 1.01, no row") << "H"
+                                              << "1.0051"
+                                              << ""
+                                              << "+1.01";
+    QTest::newRow("H 0.495, a tie, to 0.50") << "H"
+                                             << "0.495"
+                                             << "0.50"
+                                             << "+0.50";
+    QTest::newRow("H 0.745, a tie, to 0.74, no row") << "H"
+                                                     << "0.745"
+                                                     << ""
+                                                     << "+0.75";
+    QTest::newRow("H 0.7451 to 0.75") << "H"
+                                      << "0.7451"
+                                      << "0.75"
+                                      << "+0.75";
+    QTest::newRow("H 0.7549 to 0.75") << "H"
+                                      << "0.7549"
+                                      << "0.75"
+                                      << "+0.75";
+    QTest::newRow("H 0.755, a tie, to 0.76, no row") << "H"
+                                                     << "0.755"
+                                                     << ""
+                                                     << "+0.75";
+    QTest::newRow("H 2.005 to 2.00, reading +2.01") << "H"
+                                                    << "2.005"
+                                                    << "2.00"
+                                                    << "+2.01";
     // The reading is the typed ADD held as a 32-bit float: 3.495 is just below the half there.
-    QTest::newRow("H 3.495, a tie, to 3.50, reading +3.49") << "H" << "3.495" << "3.50" << "+3.49";
-    QTest::newRow("H blanks and a unit around 0.995") << "H" << "  0.995 D" << "1.00" << "+1.00";
-    QTest::newRow("H tab and junk after 1.7549") << "H" << "\t1.7549x" << "1.75" << "+1.75";
-    QTest::newRow("H 1,755 reads as 1") << "H" << "1,755" << "1.00" << "+1.00";
-    QTest::newRow("T 1.745, a tie, to 1.74, no row") << "T" << "1.745" << "" << "+1.75";
-    QTest::newRow("T 1.7451 to 1.75") << "T" << "1.7451" << "1.75" << "+1.75";
-    QTest::newRow("T 1.7549 and a blank to 1.75") << "T" << "1.7549 " << "1.75" << "+1.75";
-    QTest::newRow("T 1.755, a tie, to 1.76, no row") << "T" << "1.755" << "" << "+1.75";
-    QTest::newRow("T 0.7451 to 0.75") << "T" << "0.7451" << "0.75" << "+0.75";
-    QTest::newRow("T 0.495 to 0.50, no row of T") << "T" << "0.495" << "" << "+0.50";
-    QTest::newRow("T 2.7549 to 2.75") << "T" << "2.7549" << "2.75" << "+2.75";
-    QTest::newRow("T 2.755, a tie, to 2.76, no row") << "T" << "2.755" << "" << "+2.76";
-    QTest::newRow("T blank and mm after 2.2549") << "T" << " 2.2549mm" << "2.25" << "+2.25";
+    QTest::newRow("H 3.495, a tie, to 3.50, reading +3.49") << "H"
+                                                            << "3.495"
+                                                            << "3.50"
+                                                            << "+3.49";
+    QTest::newRow("H blanks and a unit around 0.995") << "H"
+                                                      << "  0.995 D"
+                                                      << "1.00"
+                                                      << "+1.00";
+    QTest::newRow("H tab and junk after 1.7549") << "H"
+                                                 << "\t1.7549x"
+                                                 << "1.75"
+                                                 << "+1.75";
+    QTest::newRow("H 1,755 reads as 1") << "H"
+                                        << "1,755"
+                                        << "1.00"
+                                        << "+1.00";
+    QTest::newRow("T 1.745, a tie, to 1.74, no row") << "T"
+                                                     << "1.745"
+                                                     << ""
+                                                     << "+1.75";
+    QTest::newRow("T 1.7451 to 1.75") << "T"
+                                      << "1.7451"
+                                      << "1.75"
+                                      << "+1.75";
+    QTest::newRow("T 1.7549 and a blank to 1.75") << "T"
+                                                  << "1.7549 "
+                                                  << "1.75"
+                                                  << "+1.75";
+    QTest::newRow("T 1.755, a tie, to 1.76, no row") << "T"
+                                                     << "1.755"
+                                                     << ""
+                                                     << "+1.75";
+    QTest::newRow("T 0.7451 to 0.75") << "T"
+                                      << "0.7451"
+                                      << "0.75"
+                                      << "+0.75";
+    QTest::newRow("T 0.495 to 0.50, no row of T") << "T"
+                                                  << "0.495"
+                                                  << ""
+                                                  << "+0.50";
+    QTest::newRow("T 2.7549 to 2.75") << "T"
+                                      << "2.7549"
+                                      << "2.75"
+                                      << "+2.75";
+    QTest::newRow("T 2.755, a tie, to 2.76, no row") << "T"
+                                                     << "2.755"
+                                                     << ""
+                                                     << "+2.76";
+    QTest::newRow("T blank and mm after 2.2549") << "T"
+                                                 << " 2.2549mm"
+                                                 << "2.25"
+                                                 << "+2.25";
 }
 
 void TestOrder::order_states_the_add_of_the_row_in_use()
@@ -267,7 +339,8 @@ void TestOrder::order_states_the_add_of_the_row_in_use()
     run(calc, QStringLiteral("lens %1; pick add 1.00").arg(lens));
     calc.type(ListId::add, typed.toStdString());
     const auto& ranges = calc.ranges();
-    const auto on = std::find_if(ranges.begin(), ranges.end(), [](const RangeButtonState& r) { return r.enabled; });
+    const auto on
+        = std::find_if(ranges.begin(), ranges.end(), [](const RangeButtonState& r) { return r.enabled; });
     QVERIFY(on != ranges.end());
     const int range = static_cast<int>(on - ranges.begin());
     calc.press_range(range);
@@ -554,7 +627,8 @@ void TestOrder::slip_of_each_lens_type()
     QCOMPARE(printed, text);
     // The HTML holds the band in the lens type's colour, then every line of the text.
     const QString html = QString::fromStdString(slip.html());
-    QVERIFY2(html.startsWith(QStringLiteral("<table")) && html.contains(QStringLiteral("bgcolor=\"%1\"").arg(band)),
+    QVERIFY2(html.startsWith(QStringLiteral("<table"))
+            && html.contains(QStringLiteral("bgcolor=\"%1\"").arg(band)),
         qPrintable(html));
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
         const QString label = line.section(QStringLiteral(": "), 0, 0);

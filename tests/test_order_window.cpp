@@ -127,8 +127,9 @@ void TestOrderWindow::ctrl_c_copies_the_order_in_both_flavours()
     const QString html = copied->html();
     QVERIFY2(html.startsWith(QStringLiteral("<table>")), qPrintable(html));
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString row = QStringLiteral("<th scope=\"row\" style=\"text-align:left\">%1</th><td>%2</td>")
-                                .arg(line.section(QStringLiteral(": "), 0, 0), line.section(QStringLiteral(": "), 1));
+        const QString row
+            = QStringLiteral("<th scope=\"row\" style=\"text-align:left\">%1</th><td>%2</td>")
+                  .arg(line.section(QStringLiteral(": "), 0, 0), line.section(QStringLiteral(": "), 1));
         QVERIFY2(html.contains(row), qPrintable(row));
     }
 }
@@ -197,7 +198,8 @@ void TestOrderWindow::context_menu_offers_copy_and_print_data()
     QTest::addColumn<bool>("by_key"); // the menu key on the focused control, or a right-click
     QTest::addColumn<QStringList>("menu");
 
-    const QStringList on{QStringLiteral("Copy order [Ctrl+C]"), QStringLiteral("Print order slip\u2026 [Ctrl+P]")};
+    const QStringList on{
+        QStringLiteral("Copy order [Ctrl+C]"), QStringLiteral("Print order slip\u2026 [Ctrl+P]")};
     const QStringList off{on[0] + QStringLiteral(" off"), on[1] + QStringLiteral(" off")};
     QTest::newRow("right-click, no order yet") << false << false << off;
     QTest::newRow("right-click after a press") << true << false << on;
@@ -233,7 +235,8 @@ void TestOrderWindow::context_menu_offers_copy_and_print()
 void TestOrderWindow::results_name_both_keys()
 {
     for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"})
-        QCOMPARE(child(m_window, name)->toolTip(), QStringLiteral("Copy order (Ctrl+C), Print order slip (Ctrl+P)"));
+        QCOMPARE(child(m_window, name)->toolTip(),
+            QStringLiteral("Copy order (Ctrl+C), Print order slip (Ctrl+P)"));
 }
 
 void TestOrderWindow::copy_is_announced_until_the_next_result()
@@ -306,7 +309,8 @@ void TestOrderWindow::slip_prints_every_line_to_pdf()
             pattern
                 += QStringLiteral(": +") + QRegularExpression::escape(line.section(QStringLiteral(": "), 1));
         const QRegularExpression printed_line(QStringLiteral("(^|\\n) *%1 *(\\n|$)").arg(pattern));
-        QVERIFY2(printed.contains(printed_line), qPrintable(line + QStringLiteral("\n--- printed:\n") + printed));
+        QVERIFY2(
+            printed.contains(printed_line), qPrintable(line + QStringLiteral("\n--- printed:\n") + printed));
     }
 #endif
 }

@@ -361,7 +361,8 @@ void TestSplash::key_held_from_the_splash_does_nothing_else_data()
         << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::first_pair_unmarked) << -1;
     QTest::newRow("Return held, repeats as presses alone")
         << held(Qt::Key_Return, Qt::NoModifier, 5, Repeats::marked_presses) << -1;
-    QTest::newRow("Return tapped, its release on the calculator") << held(Qt::Key_Return, Qt::NoModifier, 0) << -1;
+    QTest::newRow("Return tapped, its release on the calculator")
+        << held(Qt::Key_Return, Qt::NoModifier, 0) << -1;
     // Alt+X is Exit's access key.
     QTest::newRow("Alt+X held as the splash runs out") << held(Qt::Key_X, Qt::AltModifier, 3) << 2;
 }

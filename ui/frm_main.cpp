@@ -20,8 +20,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>

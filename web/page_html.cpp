@@ -526,8 +526,10 @@ std::string manifest()
         + ",\n  \"icons\": [\n    { \"src\": \"icon.svg\", \"sizes\": \"any\", \"type\": \"image/svg+xml\", "
           "\"purpose\": \"any\" },\n"
           // For the launchers that take only bitmaps: drawn from icon.svg at build time.
-          "    { \"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\", \"purpose\": \"any\" },\n"
-          "    { \"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\", \"purpose\": \"any\" }\n"
+          "    { \"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\", \"purpose\": "
+          "\"any\" },\n"
+          "    { \"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\", \"purpose\": "
+          "\"any\" }\n"
           "  ]\n}\n";
 }
 

@@ -108,7 +108,8 @@ void write_touch(std::FILE* css, const char* touch_css)
         touch_media().c_str());
     std::fputs(touch_css, css);
     std::fprintf(css, "#frmMain{width:%dpx;height:%dpx}\n", layout::touch_width, layout::touch_main_height);
-    std::fprintf(css, "#frmSplash{width:%dpx;height:%dpx}\n", layout::touch_width, layout::touch_splash_height);
+    std::fprintf(
+        css, "#frmSplash{width:%dpx;height:%dpx}\n", layout::touch_width, layout::touch_splash_height);
     std::fprintf(css, ".list .drop{width:%dpx}\n.list input{padding-right:%dpx}\n.list li{min-height:%dpx}\n",
         layout::touch_target, layout::touch_target + 2, layout::touch_target);
     write_places(css, layout::touch_main_places, false);

@@ -25,11 +25,11 @@
 #include <uiautomationcore.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -708,7 +708,8 @@ void copy_order(const std::wstring& expected)
     if (!wait_until([&] { return (copied = clipboard_text()) != sentinel; }, step_limit_ms))
         fail("Ctrl+C after the results left the clipboard as it was");
     if (copied.rfind(expected, 0) != 0 || copied.find(L"Calculated with: Brolvent ") == std::wstring::npos)
-        fail("Ctrl+C put '" + narrow(copied) + "' on the clipboard, expected '" + narrow(expected) + "' and the version");
+        fail("Ctrl+C put '" + narrow(copied) + "' on the clipboard, expected '" + narrow(expected)
+            + "' and the version");
     if (!IsClipboardFormatAvailable(RegisterClipboardFormatW(L"HTML Format")))
         fail("Ctrl+C put no HTML on the clipboard");
     // Written whole, then named, so that the script never reads half of it.
@@ -717,12 +718,14 @@ void copy_order(const std::wstring& expected)
         fail("cannot write copied.part");
     const std::string bytes = narrow(copied);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written || !MoveFileExW(L"copied.part", L"copied.txt", MOVEFILE_REPLACE_EXISTING))
+    if (std::fclose(file) != 0 || !written
+        || !MoveFileExW(L"copied.part", L"copied.txt", MOVEFILE_REPLACE_EXISTING))
         fail("cannot write copied.txt");
     ok("Ctrl+C put the order on the clipboard, as text and HTML");
     // The X clipboard holds the order only while the program that copied it runs: Exit waits
     // until the script has read it.
-    if (!wait_until([] { return GetFileAttributesW(L"x-clipboard-read") != INVALID_FILE_ATTRIBUTES; }, step_limit_ms))
+    if (!wait_until(
+            [] { return GetFileAttributesW(L"x-clipboard-read") != INVALID_FILE_ATTRIBUTES; }, step_limit_ms))
         fail("windows-uia.sh did not read the X clipboard after the copy");
 }
 
@@ -797,8 +800,8 @@ int main(int argc, char** argv)
                     "(a typical use of Tarnwick Office from the case file)\n");
         return 2;
     }
-    const Case use{std::atoi(argv[2]), wide(argv[3]), wide(argv[4]), wide(argv[5]), wide(argv[6]), wide(argv[7]),
-        wide(argv[8]), wide(argv[9])};
+    const Case use{std::atoi(argv[2]), wide(argv[3]), wide(argv[4]), wide(argv[5]), wide(argv[6]),
+        wide(argv[7]), wide(argv[8]), wide(argv[9])};
     if (use.range < 0 || use.range >= static_cast<int>(std::size(ranges)))
         fail("no range " + std::string(argv[2]));
     const Route route = mode == "tree" ? Route::tree : Route::windows;
@@ -856,9 +859,8 @@ int main(int argc, char** argv)
 
     // The lists and the range buttons are shown once a lens type is chosen (and only then get
     // a window of their own, where every widget has one).
-    const wchar_t* const lists[]
-        = {L"ADD (reading addition)", L"RE Dist SPH (right eye distance sphere)",
-           L"LE Dist SPH (left eye distance sphere)"};
+    const wchar_t* const lists[] = {L"ADD (reading addition)", L"RE Dist SPH (right eye distance sphere)",
+        L"LE Dist SPH (left eye distance sphere)"};
     std::vector<Element> chosen;
     const auto all_shown = [&] {
         chosen = collect(route, window, hwnd);
