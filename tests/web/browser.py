@@ -3,6 +3,7 @@ headless Chromium with a fresh profile, and the page's controls as a user reache
 import functools
 import http.server
 import os
+import re
 import unittest
 import shutil
 import sys
@@ -184,6 +185,17 @@ class Browser:
     def console_errors(self):
         return [entry['message'] for entry in self.driver.get_log('browser')
                 if entry['level'] == 'SEVERE']
+
+
+def site_file(site, name):
+    """The name the site gives its file `name` (brolvent.js, pictures.svg): <stem>.<hash>.<ext>, named
+    after its contents by web/hash-names.py."""
+    stem, ext = os.path.splitext(name)
+    pattern = re.compile(rf'{re.escape(stem)}\.[0-9a-f]{{16}}{re.escape(ext)}')
+    found = [entry for entry in os.listdir(site) if pattern.fullmatch(entry)]
+    if len(found) != 1:
+        raise RuntimeError(f'{site} holds {len(found)} files named as {name}: {found}')
+    return found[0]
 
 
 def wait_for(driver, condition, what, seconds=STATE_SECONDS):

@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Puts the page's stylesheet and start script into its HTML:
+    inline.py <page.html> <style.css> <start.js> <out.html>
+
+The stylesheet link is replaced by a <style> element holding the file (its comments left out), and
+the start script's element by one holding the script; the Content-Security-Policy allows exactly
+those two by their SHA-256. The first paint then waits for no second request and no other style can
+apply, and the script that says when the calculator cannot start is there whenever the page is: a
+page whose other files are missing still says so."""
+import base64
+import hashlib
+import os
+import re
+import sys
+
+LINK = '<link rel="stylesheet" href="brolvent.css">'
+STYLE_SOURCE = "style-src 'self'"
+START = '<script src="start.js"></script>'
+SCRIPT_SOURCE = "script-src 'self'"
+
+
+def sha256(text):
+    return base64.b64encode(hashlib.sha256(text.encode('utf-8')).digest()).decode('ascii')
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit('usage: inline.py <page.html> <style.css> <start.js> <out.html>')
+    page_path, style_path, script_path, out_path = sys.argv[1:]
+    with open(page_path, encoding='utf-8') as page_file:
+        page = page_file.read()
+    with open(style_path, encoding='utf-8') as style_file:
+        style = style_file.read()
+    with open(script_path, encoding='utf-8') as script_file:
+        script = script_file.read()
+    for what, text in (('stylesheet link', LINK), ('Content-Security-Policy style-src', STYLE_SOURCE),
+                       ('start script', START), ('Content-Security-Policy script-src', SCRIPT_SOURCE)):
+        if page.count(text) != 1:
+            sys.exit(f'inline.py: {page_path} must hold its {what} ({text}) exactly once')
+    # Its comments are for whoever reads the stylesheet: the page goes without them, and
+    # without the blank lines they leave.
+    style = re.sub(r'\n{2,}', '\n', re.sub(r'/\*.*?\*/', '', style, flags=re.DOTALL)).lstrip('\n')
+    for path, text, end in ((style_path, style, '</style'), (script_path, script, '</script')):
+        if end in text.lower():
+            sys.exit(f'inline.py: {path} must not hold "{end}"')
+
+    page = page.replace(STYLE_SOURCE, f"style-src 'sha256-{sha256(style)}'")
+    page = page.replace(LINK, f'<style>{style}</style>')
+    page = page.replace(SCRIPT_SOURCE, f"{SCRIPT_SOURCE} 'sha256-{sha256(script)}'")
+    page = page.replace(START, f'<script>{script}</script>')
+
+    # Written aside and moved into place, so a failed run leaves no half page.
+    temporary = out_path + '.tmp'
+    with open(temporary, 'w', encoding='utf-8') as out_file:
+        out_file.write(page)
+    os.replace(temporary, out_path)
+
+
+main()
