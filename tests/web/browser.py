@@ -2,6 +2,7 @@
 headless Chromium with a fresh profile, and the page's controls as a user reaches them."""
 import functools
 import http.server
+import json
 import os
 import re
 import unittest
@@ -136,9 +137,10 @@ class SiteServer:
 class Browser:
     """Headless Chromium with a profile of its own, removed on quit; or with the folder
     `profile` given, which stays (a user's second visit opens the browser on the first one's).
-    The viewport is set through DevTools, so its size is the page's and not the window's."""
+    The viewport is set through DevTools, so its size is the page's and not the window's.
+    With `network_log`, the page's requests are logged, for failed_requests()."""
 
-    def __init__(self, width=1024, height=768, extra_arguments=(), profile=None):
+    def __init__(self, width=1024, height=768, extra_arguments=(), profile=None, network_log=False):
         self._own_profile = profile is None
         self.profile = tempfile.mkdtemp(prefix='brolvent-chromium-') if profile is None else profile
         options = webdriver.ChromeOptions()
@@ -153,13 +155,14 @@ class Browser:
                          '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
                          *extra_arguments):
             options.add_argument(argument)
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL', **({'performance': 'ALL'} if network_log else {})})
         try:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         except Exception:
             self._remove_profile()
             raise
         self.set_viewport(width, height)
+        self._urls = {}
 
     def _remove_profile(self):
         if self._own_profile:
@@ -185,6 +188,23 @@ class Browser:
     def console_errors(self):
         return [entry['message'] for entry in self.driver.get_log('browser')
                 if entry['level'] == 'SEVERE']
+
+    def failed_requests(self):
+        """The pages' requests over HTTP that failed or got an answer of 400 or more since the last
+        call, as (URL, why); one cancelled by leaving its page is not counted, nor are the browser's
+        own pages' (its new tab's). Needs `network_log`."""
+        failed = []
+        for entry in self.driver.get_log('performance'):
+            message = json.loads(entry['message'])['message']
+            method, params = message['method'], message.get('params', {})
+            if method == 'Network.requestWillBeSent' and params['request']['url'].startswith('http'):
+                self._urls[params['requestId']] = params['request']['url']
+            elif method == 'Network.responseReceived' and params['requestId'] in self._urls:
+                if params['response']['status'] >= 400:
+                    failed.append((params['response']['url'], f'HTTP {params["response"]["status"]}'))
+            elif method == 'Network.loadingFailed' and params['requestId'] in self._urls and not params.get('canceled'):
+                failed.append((self._urls[params['requestId']], params['errorText']))
+        return failed
 
 
 def site_file(site, name):
