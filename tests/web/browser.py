@@ -93,6 +93,11 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.server.requests.append((self.path, code))
         super().send_response(code, message)
 
+    def end_headers(self):
+        if self.server.cache_control:
+            self.send_header('Cache-Control', self.server.cache_control)
+        super().end_headers()
+
 
 class _SiteHTTPServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
@@ -111,9 +116,11 @@ class SiteServer:
     `test_scripts` (a list of files) go into the page's <head> ahead of its own scripts,
     for a browser that a test cannot give a script to run on every new document (WebKit's
     WebDriver): the held clock, the error hook. Empty, the site is served as it is.
-    `handler_class`, a subclass of the usual handler, serves some files otherwise (a test's faults)."""
+    `handler_class`, a subclass of the usual handler, serves some files otherwise (a test's faults).
+    `cache_control` goes with every answer as its Cache-Control; without it, a file goes with its
+    Last-Modified alone, which a browser's HTTP cache may take to keep it a while without asking."""
 
-    def __init__(self, folder, test_scripts=(), handler_class=None):
+    def __init__(self, folder, test_scripts=(), handler_class=None, cache_control=None):
         if not os.path.isfile(os.path.join(folder, 'index.html')):
             raise RuntimeError(f'{folder} holds no index.html: build the page first')
         self.folder = folder
@@ -121,6 +128,7 @@ class SiteServer:
         self._server = _SiteHTTPServer(('127.0.0.1', 0), handler)
         self._server.requests = []
         self._server.test_scripts = {os.path.basename(script): script for script in test_scripts}
+        self._server.cache_control = cache_control
         self.requests = self._server.requests
         self.url = f'http://127.0.0.1:{self._server.server_address[1]}/'
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)

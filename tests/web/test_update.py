@@ -97,8 +97,8 @@ class Update(unittest.TestCase):
         browser.driver.set_script_timeout(STATE_SECONDS)
         return browser
 
-    def serve(self, folder):
-        server = SiteServer(folder)
+    def serve(self, folder, **options):
+        server = SiteServer(folder, **options)
         server.logged = 0
         self.servers.append(server)
         return server
@@ -233,11 +233,13 @@ class Update(unittest.TestCase):
             with self.users(row['what']):
                 user = self.new_user()
                 served = tempfile.mkdtemp(prefix='half-', dir=self.folder)
-                deploy(build_a['folder'], served, build_a['files'], 0)
+                # A day old: B's page, uploaded fresh, is newer by its Last-Modified too.
+                deploy(build_a['folder'], served, build_a['files'], 1)
                 for name in row['remove']:
                     os.remove(os.path.join(served, name))
                 deploy(build_b['folder'], served, row['upload'], 0)
-                page = Page(user, self.serve(served).url)
+                # Served as docs/web.md asks: a browser asks again for a page it has before using it.
+                page = Page(user, self.serve(served, cache_control='no-cache').url)
                 self.assertEqual(self.first_visit(page), row['gets'], 'the first visit')
                 if row['kept']:
                     self.wait_controlled(page)
