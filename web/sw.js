@@ -16,6 +16,9 @@ const BUILD = '@BROLVENT_CACHE@';
 const FILES = { '@BROLVENT_FILES@': '' };
 // Where the page itself is asked for: the folder, or its index.html.
 const PAGE = 'index.html';
+// A file named after its contents (web/hash-names.py): one build's only, so an open page of an older
+// build still asks for its own by names this build does not have.
+const NAMED = /^[\w-]+\.[0-9a-f]{16}\.\w+$/;
 // Which build each open page was loaded from: client id -> cache name, kept in a cache of its own
 // so that it outlives this worker's restarts.
 const PAGES = 'brolvent-pages';
@@ -178,7 +181,7 @@ self.addEventListener('fetch', event => {
     // Each load also looks for a new build, which the next load then shows.
     event.waitUntil(Promise.all([remember(event.resultingClientId, BUILD).then(tidy), lookForNewBuild()]));
     event.respondWith(fromCache(BUILD, PAGE, request));
-  } else if (Object.hasOwn(FILES, name)) {
+  } else if (Object.hasOwn(FILES, name) || NAMED.test(name)) {
     event.respondWith(buildOf(event.clientId).then(build => fromCache(build, name, request)));
   }
 });

@@ -499,13 +499,18 @@ test('Firefox: after a first visit, the page loads and computes with the server 
   assertClean(errors, site);
 });
 
-// Waits until the probe `name` answers true.
-async function waitForProbe(page, name, what) {
+// Waits until `check` (run here) answers true.
+async function waitUntil(check, what) {
   const deadline = Date.now() + STATE_MS;
-  while (!(await probe(page, name))) {
+  while (!(await check())) {
     if (Date.now() > deadline) throw new Error(`waited ${STATE_MS / 1000} s for ${what}`);
     await pause(POLL_MS);
   }
+}
+
+// Waits until the probe `name` answers true.
+async function waitForProbe(page, name, what) {
+  await waitUntil(() => probe(page, name), what);
 }
 
 // ---- An update (test_update.Update)
@@ -642,7 +647,8 @@ test('Firefox: every user ends up on the new build whole', async t => {
         assert.ok(!(await probe(page, 'cacheNames')).includes(B.cache), 'B kept from half an upload');
         failed.gather('build B', served);
 
-        // The rest of B. Its worker takes over; the page open now still gets A's files.
+        // The rest of B. Its worker takes over; the page open now still gets A's files, from the worker
+        // once A's are taken off the server.
         deploy(
           B.folder,
           served,
@@ -652,6 +658,10 @@ test('Firefox: every user ends up on the new build whole', async t => {
         assert.equal(await probe(page, 'look'), 'installed');
         await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
         assert.ok((await probe(page, 'cacheNames')).includes(B.cache), 'B kept');
+        const bNames = Object.values(B.named);
+        for (const name of Object.values(A.named).filter(name => !bNames.includes(name))) {
+          rmSync(path.join(served, name));
+        }
         assert.match(
           await probe(page, 'fetched', A.named['pictures.svg']),
           /<!-- build A -->/,
@@ -753,7 +763,7 @@ test('Firefox: a first visit during an upload gets one build whole', async t => 
         );
 
         // The upload completes: the next load shows B whole, or the build this user's worker kept,
-        // which then finds B, as for any returning user.
+        // which that load finds B for, as for any returning user.
         deploy(B.folder, served, order, 0);
         const marks = async () => {
           await start(page, site.url);
@@ -761,7 +771,10 @@ test('Firefox: a first visit during an upload gets one build whole', async t => 
         };
         if (moment.kept) {
           assert.deepEqual(await marks(), Array(3).fill(moment.gets), 'the first load after the upload');
-          assert.equal(await probe(page, 'look'), 'installed');
+          await waitUntil(
+            async () => (await probe(page, 'cacheNames')).includes(B.cache) && probe(page, 'controlled'),
+            'B kept by the worker',
+          );
         }
         assert.deepEqual(await marks(), ['B', 'B', 'B'], 'a load after the upload');
         failed.gather('(done)', served);

@@ -197,11 +197,14 @@ class Update(unittest.TestCase):
         self.assertNotIn(build_b['cache'], self.cached_builds(returning.driver))
         self.gather_failures('half an upload', served)
 
-        # The rest of B. Its worker takes over; the page open now still gets A's files.
+        # The rest of B. Its worker takes over; the page open now still gets A's files, from the worker
+        # once A's are taken off the server.
         deploy(build_b['folder'], served, [name for name in upload_order(build_b) if name != 'sw.js'], b_age)
         self.assertEqual(probe(returning.driver, 'look'), 'installed')
         self.wait_controlled(page)
         self.assertIn(build_b['cache'], self.cached_builds(returning.driver))
+        for name in set(build_a['named'].values()) - set(build_b['named'].values()):
+            os.remove(os.path.join(served, name))
         picture = probe(returning.driver, 'fetched', build_a['named']['pictures.svg'])
         self.assertIn('<!-- build A -->', picture, 'a picture the open page of build A loads later')
 
@@ -246,11 +249,12 @@ class Update(unittest.TestCase):
                 self.gather_failures('the first visit', served)
 
                 # The upload completes: the next load shows B whole, or the build this user's worker
-                # kept, which then finds B, as for any returning user.
+                # kept, which that load finds B for, as for any returning user.
                 deploy(build_b['folder'], served, upload_order(build_b), 0)
                 if row['kept']:
                     self.assertEqual(self.start(page), [row['gets']] * 3, 'the first load after the upload')
-                    self.assertEqual(probe(user.driver, 'look'), 'installed')
+                    wait_for(user.driver, lambda d: build_b['cache'] in self.cached_builds(d) and probe(d, 'controlled'),
+                             'B kept by the worker')
                 self.assertEqual(self.start(page), ['B', 'B', 'B'], 'a load after the upload')
                 self.gather_failures('after the upload', served)
 
