@@ -554,15 +554,21 @@ class FailedRequests {
     this.sites = [];
   }
 
+  // Notes a failed request of the step under way, by its address without its fragment.
+  note(url, why) {
+    const address = new URL(url);
+    address.hash = '';
+    this.list.push({ step: this.step, url: address.href, why });
+  }
+
   // Notes the page's failed requests from now on; returns what stops it.
   watch(page) {
     const failedRequest = request => {
       const why = request.failure()?.errorText ?? 'failed';
-      if (why !== 'NS_BINDING_ABORTED') this.list.push({ step: this.step, url: request.url(), why });
+      if (why !== 'NS_BINDING_ABORTED') this.note(request.url(), why);
     };
     const answered = response => {
-      if (response.status() >= 400)
-        this.list.push({ step: this.step, url: response.url(), why: `HTTP ${response.status()}` });
+      if (response.status() >= 400) this.note(response.url(), `HTTP ${response.status()}`);
     };
     page.on('requestfailed', failedRequest);
     page.on('response', answered);
@@ -577,31 +583,33 @@ class FailedRequests {
     this.sites.push(site);
   }
 
-  // Takes in the servers' answers so far as of the step ending, and starts `next`. While `served` (the
-  // served folder) is given, a request of the step may fail only for a file the folder does not hold.
-  gather(next, served = null) {
+  // Takes in the servers' answers so far as of the step ending, and starts `next`. With `check` (the
+  // server up), a request of the step may fail only for a file the server did not hold (B's before they
+  // are uploaded), which it answered with 404.
+  gather(next, check = true) {
     for (const site of this.sites) {
       for (const { path: asked, status } of site.requests.slice(site.logged)) {
-        if (status >= 400)
-          this.list.push({ step: this.step, url: new URL(asked, site.url).href, why: `HTTP ${status}` });
+        if (status >= 400) this.note(new URL(asked, site.url).href, `HTTP ${status}`);
       }
       site.logged = site.requests.length;
     }
     const fresh = this.list.slice(this.checked);
     this.checked = this.list.length;
     this.step = next;
-    if (served === null) return;
-    const held = fresh.filter(({ url }) => {
-      const name = decodeURIComponent(new URL(url).pathname).replace(/^\//, '') || 'index.html';
-      return existsSync(path.join(served, name));
-    });
-    assert.deepEqual(held, [], 'requests failed for files the server holds');
+    if (!check) return;
+    const missing = new Set(this.list.filter(({ why }) => why === 'HTTP 404').map(({ url }) => url));
+    assert.deepEqual(
+      fresh.filter(({ url }) => !missing.has(url)),
+      [],
+      'requests that failed other than for a file the server did not hold',
+    );
   }
 
   async run(body) {
     try {
       await body();
     } catch (error) {
+      this.gather(this.step, false);
       const told = this.list.map(({ step, url, why }) => `\n  ${step}: ${url}: ${why}`).join('') || ' none';
       error.message += `\nfailed requests:${told}`;
       throw error;
@@ -638,14 +646,14 @@ test('Firefox: every user ends up on the new build whole', async t => {
         assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'the first visit');
         await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
         assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'a visit with build A kept');
-        failed.gather('half an upload', served);
+        failed.gather('half an upload');
 
         // Half an upload: B's worker with A's files. Its install fails, A stays whole.
         deploy(B.folder, served, ['sw.js'], bAge);
         assert.equal(await probe(page, 'look'), 'redundant');
         assert.deepEqual(await marks(page), ['A', 'A', 'A'], "a visit with B's worker and A's files served");
         assert.ok(!(await probe(page, 'cacheNames')).includes(B.cache), 'B kept from half an upload');
-        failed.gather('build B', served);
+        failed.gather('build B');
 
         // The rest of B. Its worker takes over; the page open now still gets A's files, from the worker
         // once A's are taken off the server.
@@ -678,7 +686,7 @@ test('Firefox: every user ends up on the new build whole', async t => {
         assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's first visit");
         await waitForProbe(fresh.page, 'controlled', "the service worker in charge of the new user's page");
         assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's second visit");
-        failed.gather('offline', served);
+        failed.gather('offline');
 
         // Without the server, both still run B, and it computes.
         await site.close();
@@ -753,7 +761,7 @@ test('Firefox: a first visit during an upload gets one build whole', async t => 
         const seen = errors.length;
         assert.equal(await firstVisit(page, site.url), moment.gets, 'the first visit');
         if (moment.kept) await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
-        failed.gather('after the upload', served);
+        failed.gather('after the upload');
         // Errors only of files the server does not hold (a script refused as the type of its 404).
         const missing = error => (error.match(NAMED) ?? []).some(name => !existsSync(path.join(served, name)));
         assert.deepEqual(
@@ -777,7 +785,7 @@ test('Firefox: a first visit during an upload gets one build whole', async t => 
           );
         }
         assert.deepEqual(await marks(), ['B', 'B', 'B'], 'a load after the upload');
-        failed.gather('(done)', served);
+        failed.gather('(done)');
         assert.deepEqual(errors.splice(seen), [], 'errors after the upload');
       });
     });

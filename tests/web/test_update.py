@@ -13,8 +13,8 @@ Each row of the update deploys with other file times, as copies with kept times 
 give them (a server's Last-Modified, which a browser's HTTP cache goes by).
 
 Every request that fails on the way is recorded with its URL and told in a failure's message. While
-the server is up, only a request for a file it does not have may fail (build B's, before they are
-uploaded).
+the server is up, only a request for a file it does not hold may fail, with its 404 (build B's,
+before they are uploaded).
 
 Run as CTest does, from this folder:
     BROLVENT_SITE=../../build-web/site BROLVENT_CASES=../cases/typical-use.json \\
@@ -81,7 +81,7 @@ class Update(unittest.TestCase):
                 yield
             except Exception as error:
                 with contextlib.suppress(Exception):
-                    self.gather_failures('(at the failure)')
+                    self.gather_failures('(at the failure)', check=False)
                 told = ''.join(f'\n  {step}: {url}: {why}' for step, url, why in self.failed) or ' none'
                 error.add_note(f'failed requests:{told}')
                 raise
@@ -103,26 +103,23 @@ class Update(unittest.TestCase):
         self.servers.append(server)
         return server
 
-    def gather_failures(self, step, served=None):
+    def gather_failures(self, step, check=True):
         """Records the requests that failed since the last look, told by the browsers and the servers,
-        as of `step`. While `served` (the served folder) is given, a request may fail only for a file
-        the folder does not hold: any other fails the test."""
+        as of `step`. With `check` (the server up), a request may fail only for a file the server did
+        not hold (B's before they are uploaded), which it answered with 404: any other failure fails
+        the test."""
         new = []
         for browser in self.browsers:
             new += browser.failed_requests()
         for server in self.servers:
             answers, server.logged = server.requests[server.logged:], len(server.requests)
             new += [(server.url + path.lstrip('/'), f'HTTP {status}') for path, status in answers if status >= 400]
-        new = [(step, url, why) for url, why in dict.fromkeys(new)]
+        new = [(step, urllib.parse.urldefrag(url).url, why) for url, why in dict.fromkeys(new)]
         self.failed += new
-        if served is not None:
-            held = [(step, url, why) for step, url, why in new if os.path.isfile(self.file_of(served, url))]
-            self.assertEqual(held, [], 'requests failed for files the server holds')
-
-    @staticmethod
-    def file_of(served, url):
-        name = urllib.parse.unquote(urllib.parse.urlsplit(url).path).lstrip('/')
-        return os.path.join(served, name or 'index.html')
+        if check:
+            missing = {url for _, url, why in self.failed if why == 'HTTP 404'}
+            self.assertEqual([failure for failure in new if failure[1] not in missing], [],
+                             'requests that failed other than for a file the server did not hold')
 
     # ---- Reading the page
 
@@ -188,14 +185,14 @@ class Update(unittest.TestCase):
         self.assertEqual(self.start(page), ['A', 'A', 'A'], 'the first visit')
         self.wait_controlled(page)
         self.assertEqual(self.start(page), ['A', 'A', 'A'], 'a visit with build A kept')
-        self.gather_failures('build A', served)
+        self.gather_failures('build A')
 
         # Half an upload: B's worker with A's files. Its install fails, A stays whole.
         deploy(build_b['folder'], served, ['sw.js'], b_age)
         self.assertEqual(probe(returning.driver, 'look'), 'redundant')
         self.assertEqual(self.start(page), ['A', 'A', 'A'], 'a visit with B\'s worker and A\'s files served')
         self.assertNotIn(build_b['cache'], self.cached_builds(returning.driver))
-        self.gather_failures('half an upload', served)
+        self.gather_failures('half an upload')
 
         # The rest of B. Its worker takes over; the page open now still gets A's files, from the worker
         # once A's are taken off the server.
@@ -217,7 +214,7 @@ class Update(unittest.TestCase):
         self.assertEqual(self.start(fresh_page), ['B', 'B', 'B'], 'a new user\'s first visit')
         self.wait_controlled(fresh_page)
         self.assertEqual(self.start(fresh_page), ['B', 'B', 'B'], 'a new user\'s second visit')
-        self.gather_failures('build B', served)
+        self.gather_failures('build B')
 
         # Without the server, both still run B, and it computes.
         server.stop()
@@ -228,7 +225,7 @@ class Update(unittest.TestCase):
                      case['range'])
             expected = [case['shift'], case['right_reading'], case['left_reading']]
             wait_for(user.driver, lambda _: user.results() == expected, f'the results {expected} offline')
-        self.gather_failures('offline')
+        self.gather_failures('offline', check=False)
 
     def test_a_first_visit_during_an_upload_gets_one_build_whole(self):
         build_a, build_b = self.builds['A'], self.builds['B']
@@ -246,7 +243,7 @@ class Update(unittest.TestCase):
                 self.assertEqual(self.first_visit(page), row['gets'], 'the first visit')
                 if row['kept']:
                     self.wait_controlled(page)
-                self.gather_failures('the first visit', served)
+                self.gather_failures('the first visit')
 
                 # The upload completes: the next load shows B whole, or the build this user's worker
                 # kept, which that load finds B for, as for any returning user.
@@ -256,7 +253,7 @@ class Update(unittest.TestCase):
                     wait_for(user.driver, lambda d: build_b['cache'] in self.cached_builds(d) and probe(d, 'controlled'),
                              'B kept by the worker')
                 self.assertEqual(self.start(page), ['B', 'B', 'B'], 'a load after the upload')
-                self.gather_failures('after the upload', served)
+                self.gather_failures('after the upload')
 
 
 if __name__ == '__main__':
