@@ -50,6 +50,9 @@ CONTENT_TYPES = {
 }
 
 
+# A file of the site named after its contents, as web/hash-names.py names them: <stem>.<hash>.<ext>.
+NAMED = re.compile(r'(?P<stem>[^.]+)\.[0-9a-f]{16}(?P<ext>\.[^.]+)')
+
 # Where SiteServer serves the test scripts it puts into the page; the site has no such folder.
 TEST_SCRIPTS_PATH = '/.brolvent-tests/'
 
@@ -215,15 +218,19 @@ class Browser:
         return failed
 
 
-def site_file(site, name):
-    """The name the site gives its file `name` (brolvent.js, pictures.svg): <stem>.<hash>.<ext>, named
-    after its contents by web/hash-names.py."""
+def named_as(files, name):
+    """The name among `files` of the site's file `name` (brolvent.js, pictures.svg), which the site
+    names after its contents (NAMED)."""
     stem, ext = os.path.splitext(name)
-    pattern = re.compile(rf'{re.escape(stem)}\.[0-9a-f]{{16}}{re.escape(ext)}')
-    found = [entry for entry in os.listdir(site) if pattern.fullmatch(entry)]
+    found = [file for file in files if (match := NAMED.fullmatch(file)) and match.group('stem', 'ext') == (stem, ext)]
     if len(found) != 1:
-        raise RuntimeError(f'{site} holds {len(found)} files named as {name}: {found}')
+        raise RuntimeError(f'{len(found)} files named as {name}: {found}')
     return found[0]
+
+
+def site_file(site, name):
+    """The name of the site's file `name` (brolvent.js: brolvent.<hash>.js) in the folder `site`."""
+    return named_as(os.listdir(site), name)
 
 
 def wait_for(driver, condition, what, seconds=STATE_SECONDS):

@@ -21,13 +21,11 @@ import subprocess
 import sys
 import time
 
-from browser import setting
+from browser import NAMED, named_as, setting
 
 DAY = 24 * 3600
 # The module's text that carries its build's mark: "Shows" becomes "ShowA" or "ShowB".
 MODULE_TEXT = b'Shows the shift'
-# A file named after its contents, as web/hash-names.py names them: <stem>.<hash>.<ext>.
-NAMED = re.compile(r'(?P<stem>[^.]+)\.[0-9a-f]{16}(?P<ext>\.[^.]+)')
 
 
 def site_files(site):
@@ -46,15 +44,6 @@ def write_worker(folder, files):
                    check=True)
     with open(os.path.join(folder, 'sw.js'), encoding='utf-8') as worker:
         return re.search(r"^const BUILD = '([^']+)';", worker.read(), re.MULTILINE).group(1)
-
-
-def named_as(files, name):
-    """The name among `files` of the site's file `name` (brolvent.js, pictures.svg)."""
-    stem, ext = os.path.splitext(name)
-    found = [file for file in files if (match := NAMED.fullmatch(file)) and match.group('stem', 'ext') == (stem, ext)]
-    if len(found) != 1:
-        raise RuntimeError(f'{len(found)} files named as {name}: {found}')
-    return found[0]
 
 
 def _edit(folder, name, change, binary=False):
