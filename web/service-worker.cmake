@@ -34,10 +34,10 @@ foreach(placeholder "@BROLVENT_CACHE@" "{ '@BROLVENT_FILES@': '' }")
   endif()
 endforeach()
 # A build's cache is named by the template's BUILD_PREFIX, which the worker tells its builds' caches by.
-if(NOT text MATCHES "\nconst BUILD_PREFIX = '([a-z-]+)';\n")
+if(NOT text MATCHES "(^|\n)const BUILD_PREFIX = '([a-z-]+)';\n")
   message(FATAL_ERROR "service-worker.cmake: ${TEMPLATE} holds no const BUILD_PREFIX = '...';")
 endif()
-set(prefix "${CMAKE_MATCH_1}")
+set(prefix "${CMAKE_MATCH_2}")
 # Sent without its whole-line comments and blank lines, which are for whoever reads the template.
 string(REGEX REPLACE "\n([ \t]*(//[^\n]*)?\n)+" "\n" text "\n${text}")
 string(REGEX REPLACE "^\n" "" text "${text}")

@@ -1,7 +1,7 @@
 // Says so in plain words when the calculator cannot start: the page's script that never arrives
 // (a page of a build whose files are not all there yet) or arrives as another kind of file, a
 // browser without modules or WebAssembly, or one that cannot run the script it got. Written into
-// the page itself (web/inline.py), ahead of the module, so that it is there whenever the page is,
+// the page itself (web/inline-style.py), ahead of the module, so that it is there whenever the page is,
 // and runs in browsers that run no module. The words are the page's own (design/texts.h, in the
 // alert's data-text); the splash stays above them. It runs in the page's <head>: the elements are
 // looked up when needed.

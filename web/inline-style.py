@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Puts the page's stylesheet and start script into its HTML:
-    inline.py <page.html> <style.css> <start.js> <out.html>
+    inline-style.py <page.html> <style.css> <start.js> <out.html>
 
-The stylesheet link is replaced by a <style> element holding the file (its comments left out), and
-the start script's element by one holding the script; the Content-Security-Policy allows exactly
-those two by their SHA-256. The first paint then waits for no second request and no other style can
-apply, and the script that says when the calculator cannot start is there whenever the page is: a
-page whose other files are missing still says so."""
+The stylesheet link is replaced by a <style> element holding the file (its comments left
+out), and the Content-Security-Policy's style-src allows exactly that element by its
+SHA-256, so the first paint waits for no second request and no other style can apply.
+The start script's element is replaced by one holding the script, which script-src allows
+by its SHA-256 beside the site's own files: the script that says the calculator cannot
+start is there whenever the page is, a page whose other files are missing too."""
 import base64
 import hashlib
 import os
@@ -25,7 +26,7 @@ def sha256(text):
 
 def main():
     if len(sys.argv) != 5:
-        sys.exit('usage: inline.py <page.html> <style.css> <start.js> <out.html>')
+        sys.exit('usage: inline-style.py <page.html> <style.css> <start.js> <out.html>')
     page_path, style_path, script_path, out_path = sys.argv[1:]
     with open(page_path, encoding='utf-8') as page_file:
         page = page_file.read()
@@ -36,13 +37,14 @@ def main():
     for what, text in (('stylesheet link', LINK), ('Content-Security-Policy style-src', STYLE_SOURCE),
                        ('start script', START), ('Content-Security-Policy script-src', SCRIPT_SOURCE)):
         if page.count(text) != 1:
-            sys.exit(f'inline.py: {page_path} must hold its {what} ({text}) exactly once')
+            sys.exit(f'inline-style.py: {page_path} must hold its {what} ({text}) exactly once')
     # Its comments are for whoever reads the stylesheet: the page goes without them, and
     # without the blank lines they leave.
     style = re.sub(r'\n{2,}', '\n', re.sub(r'/\*.*?\*/', '', style, flags=re.DOTALL)).lstrip('\n')
-    for path, text, end in ((style_path, style, '</style'), (script_path, script, '</script')):
-        if end in text.lower():
-            sys.exit(f'inline.py: {path} must not hold "{end}"')
+    if '</style' in style.lower():
+        sys.exit(f'inline-style.py: {style_path} must not hold "</style"')
+    if '</script' in script.lower():
+        sys.exit(f'inline-style.py: {script_path} must not hold "</script"')
 
     page = page.replace(STYLE_SOURCE, f"style-src 'sha256-{sha256(style)}'")
     page = page.replace(LINK, f'<style>{style}</style>')
