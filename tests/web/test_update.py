@@ -34,7 +34,7 @@ from builds import deploy, half_uploads, make_build, upload_order
 
 SELECTORS = {'T': 'lblTOffice', 'H': 'lblHO'}
 # What a page that has loaded shows: ready, or the words that it cannot start; and whether the
-# calculator ever showed. Read in one call.
+# calculator shows. Read in one call.
 OUTCOME = '''
 const shown = e => e !== null && e.getClientRects().length > 0;
 return {ready: performance.getEntriesByName(arguments[0]).length > 0,
@@ -225,7 +225,6 @@ class Update(unittest.TestCase):
                      case['range'])
             expected = [case['shift'], case['right_reading'], case['left_reading']]
             wait_for(user.driver, lambda _: user.results() == expected, f'the results {expected} offline')
-        self.gather_failures('offline', check=False)
 
     def test_a_first_visit_during_an_upload_gets_one_build_whole(self):
         build_a, build_b = self.builds['A'], self.builds['B']
