@@ -1,6 +1,12 @@
 // The page: the desktop program's two windows, every number, rule and text from the C++ core.
-// The markup is written from design/ at build time and the state comes from brolvent.wasm as
-// JSON: this file only shows that state and hands the module the user's actions.
+// The markup is written from design/ at build time and the state comes from the module as JSON:
+// this file only shows that state and hands the module the user's actions.
+
+// The module and the sheet of pictures of this page's build. The site names each after its contents
+// (web/hash-names.py writes those names here and in the page), so that a page can load only its own
+// build's files: one whose files are not all there yet cannot start, and says so.
+const MODULE = 'brolvent.wasm';
+const SHEET = 'pictures.svg';
 
 // The WASI functions the module imports (the C library's stdio, reached only on its
 // error paths): the page has no files, so each answers "bad file descriptor".
@@ -25,7 +31,7 @@ async function instantiate() {
   const imports = { wasi_snapshot_preview1: wasi };
   // Downloaded alongside the splash; compiled once the splash is on the screen, so that
   // the compile does not hold back its first paint.
-  const response = fetch('brolvent.wasm');
+  const response = fetch(MODULE);
   await afterFirstPaint();
   let result;
   try {
@@ -33,20 +39,43 @@ async function instantiate() {
   } catch {
     // A server that does not send application/wasm: compile from the bytes instead. A module
     // that is missing fails here too.
-    const again = await fetch('brolvent.wasm');
-    if (!again.ok) throw new Error(`brolvent.wasm: ${again.status} ${again.statusText}`);
+    const again = await fetch(MODULE);
+    if (!again.ok) throw new Error(`${MODULE}: ${again.status} ${again.statusText}`);
     result = await WebAssembly.instantiate(await again.arrayBuffer(), imports);
   }
   const exports = result.instance.exports;
   exports._initialize();
+  return exports;
+}
+
+// Resolves once the sheet of pictures has loaded, as the splash's logo shows it (lazily, after the
+// splash's first paint); fails when it cannot.
+function sheetLoaded() {
+  const logo = document.getElementById('imgLogo');
+  return new Promise((resolve, reject) => {
+    const fail = () => reject(new Error(`${SHEET} did not load`));
+    // Settled before this script ran: a picture that failed has no size.
+    if (logo.complete) {
+      if (logo.naturalWidth > 0) resolve();
+      else fail();
+      return;
+    }
+    logo.addEventListener('load', resolve, { once: true });
+    logo.addEventListener('error', fail, { once: true });
+  });
+}
+
+// The module, fetched and compiled while the splash shows, and the pictures. A page whose module or
+// pictures cannot load or run says so in plain words below the splash, which stays (start.js says the
+// same when this script cannot run).
+async function start() {
+  const [exports] = await Promise.all([instantiate(), sheetLoaded()]);
   // The calculator is ready behind the splash: bench/web-startup and the browser tests wait for this.
   performance.mark('brolvent-ready');
   return exports;
 }
 
-// Fetched and compiled while the splash shows. A module that cannot load or run is said in plain
-// words below the splash, which stays (start.js says the same when this script cannot run).
-const ready = instantiate();
+const ready = start();
 ready.catch(cannotStart);
 
 const $ = id => document.getElementById(id);
@@ -164,7 +193,7 @@ function render() {
   showOrder(now.order);
 
   const [picture, left, top, width, height] = now.ad;
-  const source = `pictures.svg#ad${picture}`;
+  const source = `${SHEET}#ad${picture}`;
   if (adImage.getAttribute('src') !== source) adImage.setAttribute('src', source);
   Object.assign(adImage.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
 

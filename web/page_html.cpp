@@ -496,8 +496,9 @@ std::string page()
            "href=\"brolvent.webmanifest\">\n"
            "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n"
            "<link rel=\"apple-touch-icon\" href=\"apple-touch-icon.png\">\n"
-           // Ahead of the module, in order: says so in plain words when the module cannot start.
-           "<script defer src=\"start.js\"></script>\n"
+           // Says so in plain words when the module cannot start: put into the page (web/inline-style.py)
+           // ahead of the module, so that a page whose other files are missing still says it.
+           "<script src=\"start.js\"></script>\n"
            "<script type=\"module\" src=\"brolvent.js\"></script>\n</head>\n<body>\n"
            "<div id=\"slip\"></div>\n<div id=\"stage\">\n";
     out += splash();

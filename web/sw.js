@@ -8,12 +8,17 @@
 //   page goes on getting its files from the build it was loaded from, never a mix of two. So a new
 //   build shows at the next load of the page.
 // - A build's files are dropped once no open page uses them. Nothing else is fetched or kept.
+// Every build's cache is named with this prefix, which service-worker.cmake reads here, and its files'
+// stamp.
+const BUILD_PREFIX = 'brolvent-';
 const BUILD = '@BROLVENT_CACHE@';
 // Each file of the build, with its SHA-256 in hex.
 const FILES = { '@BROLVENT_FILES@': '' };
 // Where the page itself is asked for: the folder, or its index.html.
 const PAGE = 'index.html';
-const BUILD_PREFIX = 'brolvent-';
+// A file named after its contents (web/hash-names.py): one build's only, so an open page of an older
+// build still asks for its own by names this build does not have.
+const NAMED = /^[\w-]+\.[0-9a-f]{16}\.\w+$/;
 // Which build each open page was loaded from: client id -> cache name, kept in a cache of its own
 // so that it outlives this worker's restarts.
 const PAGES = 'brolvent-pages';
@@ -176,7 +181,7 @@ self.addEventListener('fetch', event => {
     // Each load also looks for a new build, which the next load then shows.
     event.waitUntil(Promise.all([remember(event.resultingClientId, BUILD).then(tidy), lookForNewBuild()]));
     event.respondWith(fromCache(BUILD, PAGE, request));
-  } else if (Object.hasOwn(FILES, name)) {
+  } else if (Object.hasOwn(FILES, name) || NAMED.test(name)) {
     event.respondWith(buildOf(event.clientId).then(build => fromCache(build, name, request)));
   }
 });

@@ -2,7 +2,9 @@
 headless Chromium with a fresh profile, and the page's controls as a user reaches them."""
 import functools
 import http.server
+import json
 import os
+import re
 import unittest
 import shutil
 import sys
@@ -48,6 +50,9 @@ CONTENT_TYPES = {
 }
 
 
+# A file of the site named after its contents, as web/hash-names.py names them: <stem>.<hash>.<ext>.
+NAMED = re.compile(r'(?P<stem>[^.]+)\.[0-9a-f]{16}(?P<ext>\.[^.]+)')
+
 # Where SiteServer serves the test scripts it puts into the page; the site has no such folder.
 TEST_SCRIPTS_PATH = '/.brolvent-tests/'
 
@@ -91,6 +96,11 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.server.requests.append((self.path, code))
         super().send_response(code, message)
 
+    def end_headers(self):
+        if self.server.cache_control:
+            self.send_header('Cache-Control', self.server.cache_control)
+        super().end_headers()
+
 
 class _SiteHTTPServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
@@ -109,9 +119,11 @@ class SiteServer:
     `test_scripts` (a list of files) go into the page's <head> ahead of its own scripts,
     for a browser that a test cannot give a script to run on every new document (WebKit's
     WebDriver): the held clock, the error hook. Empty, the site is served as it is.
-    `handler_class`, a subclass of the usual handler, serves some files otherwise (a test's faults)."""
+    `handler_class`, a subclass of the usual handler, serves some files otherwise (a test's faults).
+    `cache_control` goes with every answer as its Cache-Control; without it, a file goes with its
+    Last-Modified alone, which a browser's HTTP cache may take to keep it a while without asking."""
 
-    def __init__(self, folder, test_scripts=(), handler_class=None):
+    def __init__(self, folder, test_scripts=(), handler_class=None, cache_control=None):
         if not os.path.isfile(os.path.join(folder, 'index.html')):
             raise RuntimeError(f'{folder} holds no index.html: build the page first')
         self.folder = folder
@@ -119,6 +131,7 @@ class SiteServer:
         self._server = _SiteHTTPServer(('127.0.0.1', 0), handler)
         self._server.requests = []
         self._server.test_scripts = {os.path.basename(script): script for script in test_scripts}
+        self._server.cache_control = cache_control
         self.requests = self._server.requests
         self.url = f'http://127.0.0.1:{self._server.server_address[1]}/'
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
@@ -135,9 +148,10 @@ class SiteServer:
 class Browser:
     """Headless Chromium with a profile of its own, removed on quit; or with the folder
     `profile` given, which stays (a user's second visit opens the browser on the first one's).
-    The viewport is set through DevTools, so its size is the page's and not the window's."""
+    The viewport is set through DevTools, so its size is the page's and not the window's.
+    With `network_log`, the page's requests are logged, for failed_requests()."""
 
-    def __init__(self, width=1024, height=768, extra_arguments=(), profile=None):
+    def __init__(self, width=1024, height=768, extra_arguments=(), profile=None, network_log=False):
         self._own_profile = profile is None
         self.profile = tempfile.mkdtemp(prefix='brolvent-chromium-') if profile is None else profile
         options = webdriver.ChromeOptions()
@@ -152,13 +166,14 @@ class Browser:
                          '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
                          *extra_arguments):
             options.add_argument(argument)
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL', **({'performance': 'ALL'} if network_log else {})})
         try:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         except Exception:
             self._remove_profile()
             raise
         self.set_viewport(width, height)
+        self._urls = {}
 
     def _remove_profile(self):
         if self._own_profile:
@@ -184,6 +199,38 @@ class Browser:
     def console_errors(self):
         return [entry['message'] for entry in self.driver.get_log('browser')
                 if entry['level'] == 'SEVERE']
+
+    def failed_requests(self):
+        """The pages' requests over HTTP that failed or got an answer of 400 or more since the last
+        call, as (URL, why); one cancelled by leaving its page is not counted, nor are the browser's
+        own pages' (its new tab's). Needs `network_log`."""
+        failed = []
+        for entry in self.driver.get_log('performance'):
+            message = json.loads(entry['message'])['message']
+            method, params = message['method'], message.get('params', {})
+            if method == 'Network.requestWillBeSent' and params['request']['url'].startswith('http'):
+                self._urls[params['requestId']] = params['request']['url']
+            elif method == 'Network.responseReceived' and params['requestId'] in self._urls:
+                if params['response']['status'] >= 400:
+                    failed.append((params['response']['url'], f'HTTP {params["response"]["status"]}'))
+            elif method == 'Network.loadingFailed' and params['requestId'] in self._urls and not params.get('canceled'):
+                failed.append((self._urls[params['requestId']], params['errorText']))
+        return failed
+
+
+def named_as(files, name):
+    """The name among `files` of the site's file `name` (brolvent.js, pictures.svg), which the site
+    names after its contents (NAMED)."""
+    stem, ext = os.path.splitext(name)
+    found = [file for file in files if (match := NAMED.fullmatch(file)) and match.group('stem', 'ext') == (stem, ext)]
+    if len(found) != 1:
+        raise RuntimeError(f'{len(found)} files named as {name}: {found}')
+    return found[0]
+
+
+def site_file(site, name):
+    """The name of the site's file `name` (brolvent.js: brolvent.<hash>.js) in the folder `site`."""
+    return named_as(os.listdir(site), name)
 
 
 def wait_for(driver, condition, what, seconds=STATE_SECONDS):

@@ -1,14 +1,18 @@
 """Builds of the site made from the built one, for the tests of its service worker: the two
 builds of an update (test_update.py, and through this file's command line firefox.mjs), and a
 site that carries the tests' own scripts in its page for a browser that takes none from its
-driver (WebKit's). Each has its service worker written again by web/service-worker.cmake, so
-that the worker keeps and checks exactly what is served, as a real build's does.
+driver (WebKit's). The files a build's page loads are named again after their contents by
+web/hash-names.py, and each build has its service worker written again by
+web/service-worker.cmake, so that the names and the worker's hashes are those of what is served,
+as a real build's are.
 
 The settings come from CTest: BROLVENT_CMAKE, BROLVENT_SW_TEMPLATE (web/sw.js as the build sends it,
-build-web/web/sw.js) and BROLVENT_SW_WRITER (web/service-worker.cmake).
+build-web/web/sw.js), BROLVENT_SW_WRITER (web/service-worker.cmake) and BROLVENT_HASH_NAMES
+(web/hash-names.py).
 
     python3 builds.py <site> <folder>    makes builds A and B of <site> in <folder>/A and <folder>/B
-                                         and prints {"A": {"folder", "cache"}, "B": ..., "files": [...]}
+                                         and prints {"A": {"folder", "cache", "files", "named"}, "B": ...,
+                                         "order": B's upload order, "half_uploads": [...]}
 """
 import json
 import os
@@ -18,7 +22,7 @@ import subprocess
 import sys
 import time
 
-from browser import setting
+from browser import NAMED, named_as, setting
 
 DAY = 24 * 3600
 # The module's text that carries its build's mark: "Shows" becomes "ShowA" or "ShowB".
@@ -56,15 +60,28 @@ def _edit(folder, name, change, binary=False):
 
 def make_build(site, folder, mark):
     """The built site as build `mark`, in `folder`: the mark in the page's title, the script, the
-    module (a text of the range buttons' descriptions) and the sheet of pictures (pictures.svg,
-    whose advertisement pictures load later). Returns its cache name."""
+    module (a text of the range buttons' descriptions) and the sheet of pictures (whose advertisement
+    pictures load later). Returns {'folder', 'cache': its cache name, 'files': every file it has,
+    'named': those named after their contents, by their names before (brolvent.js: brolvent.<hash>.js)}."""
     shutil.copytree(site, folder)
+    files = site_files(site)
+    named = [file for file in files if NAMED.fullmatch(file)]
     _edit(folder, 'index.html', lambda html: html.replace('<title>', f'<title>[{mark}] ', 1))
-    _edit(folder, 'brolvent.js', lambda script: script + f"\ndocument.documentElement.dataset.script = '{mark}';\n")
-    _edit(folder, 'brolvent.wasm',
+    _edit(folder, named_as(named, 'brolvent.js'),
+          lambda script: script + f"\ndocument.documentElement.dataset.script = '{mark}';\n")
+    _edit(folder, named_as(named, 'brolvent.wasm'),
           lambda module: module.replace(MODULE_TEXT, b'Show' + mark.encode() + MODULE_TEXT[5:]), binary=True)
-    _edit(folder, 'pictures.svg', lambda pictures: pictures + f'<!-- build {mark} -->\n')
-    return write_worker(folder, site_files(site))
+    _edit(folder, named_as(named, 'pictures.svg'), lambda pictures: pictures + f'<!-- build {mark} -->\n')
+    # Named again after their contents, the page naming them so.
+    listed = folder + '.files'
+    page = os.path.join(folder, 'index.html')
+    subprocess.run([sys.executable, setting('BROLVENT_HASH_NAMES'), folder, listed, '--rewrite', page, page,
+                    *(os.path.join(folder, file) for file in named)], check=True)
+    with open(listed, encoding='utf-8') as names:
+        named = names.read().split()
+    cache = write_worker(folder, [file for file in files if not NAMED.fullmatch(file)] + named)
+    return {'folder': folder, 'cache': cache, 'files': sorted(os.listdir(folder)),
+            'named': {''.join(NAMED.fullmatch(file).group('stem', 'ext')): file for file in named}}
 
 
 def deploy(build, served, names, age_days):
@@ -74,6 +91,37 @@ def deploy(build, served, names, age_days):
         target = os.path.join(served, name)
         shutil.copyfile(os.path.join(build, name), target)
         os.utime(target, (stamp, stamp))
+
+
+def upload_order(build):
+    """The build's files in the order of an upload (docs/web.md): those named after their contents
+    first, which no page of the site names yet; then the others; the page, then its worker, last."""
+    last = ['index.html', 'sw.js']
+    named = sorted(build['named'].values())
+    return named + [file for file in build['files'] if file not in named + last] + last
+
+
+def half_uploads(a, b):
+    """The moments of an upload of build `b` over build `a` at which a first visit could meet files of
+    both, as rows {what, upload: b's files on the server, remove: a's files gone from it, gets: what
+    the visit shows ('A' or 'B' whole, or 'cannot start': the page's words for it), kept: whether the
+    worker of the build shown keeps it, so that a load after the upload still shows that build}."""
+    def of_b(*names):
+        return [b['named'].get(name, name) for name in names]
+
+    every = upload_order(b)
+    named = sorted(b['named'].values())
+    rows = [
+        ("B's named files, an upload's first step: the page still A's", named, [], 'A', True),
+        ("all of B but its page: B's worker refuses A's page", [f for f in every if f != 'index.html'], [], 'A', False),
+        ("all of B but its worker: A's worker refuses B's page", [f for f in every if f != 'sw.js'], [], 'B', False),
+        ("B's page first, with A's files", of_b('index.html'), [], 'cannot start', False),
+        ("B's page and script, with A's module", of_b('index.html', 'brolvent.js'), [], 'cannot start', False),
+        ("B's page, script and module, with A's pictures", of_b('index.html', 'brolvent.js', 'brolvent.wasm'), [],
+         'cannot start', False),
+        ("A's page with B's named files, A's removed", named, sorted(a['named'].values()), 'cannot start', False),
+    ]
+    return [dict(zip(('what', 'upload', 'remove', 'gets', 'kept'), row)) for row in rows]
 
 
 def site_with_test_scripts(site, folder, scripts):
@@ -98,10 +146,9 @@ def main(arguments):
     if len(arguments) != 2:
         sys.exit('usage: builds.py <site> <folder>')
     site, folder = arguments
-    made = {mark: {'folder': os.path.join(folder, mark),
-                   'cache': make_build(site, os.path.join(folder, mark), mark)} for mark in 'AB'}
-    made['files'] = sorted(os.listdir(made['A']['folder']))
-    json.dump(made, sys.stdout)
+    builds = {mark: make_build(site, os.path.join(folder, mark), mark) for mark in 'AB'}
+    json.dump({**builds, 'order': upload_order(builds['B']), 'half_uploads': half_uploads(builds['A'], builds['B'])},
+              sys.stdout)
 
 
 if __name__ == '__main__':

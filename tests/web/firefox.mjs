@@ -19,7 +19,7 @@
 //   BROLVENT_SW_TEMPLATE=../../build-web/web/sw.js BROLVENT_SW_WRITER=../../web/service-worker.cmake \
 //   BROLVENT_NODE_MODULES=<npm folder>/node_modules node firefox.mjs
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, utimesSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, utimesSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -76,6 +76,11 @@ async function isShown(page, id) {
 async function start(page, url) {
   await page.goto(url);
   await waitFor(page, mark => performance.getEntriesByName(mark).length > 0, `the "${READY_MARK}" mark`, READY_MARK);
+  await dismissSplash(page);
+}
+
+// Dismisses the splash of a page that is ready with a key, and waits for the calculator.
+async function dismissSplash(page) {
   await waitFor(page, shown, 'the splash', 'frmSplash');
   await page.keyboard.press('x');
   await waitFor(
@@ -219,8 +224,8 @@ async function openFirefox(t, { width = 1024, height = 768 } = {}) {
   return { browser, page, errors };
 }
 
-async function serve(t, folder) {
-  const site = await serveSite(folder);
+async function serve(t, folder, options) {
+  const site = await serveSite(folder, options);
   t.after(() => site.close());
   return site;
 }
@@ -488,13 +493,18 @@ test('Firefox: after a first visit, the page loads and computes with the server 
   assertClean(errors, site);
 });
 
-// Waits until the probe `name` answers true.
-async function waitForProbe(page, name, what) {
+// Waits until `check` (run here) answers true.
+async function waitUntil(check, what) {
   const deadline = Date.now() + STATE_MS;
-  while (!(await probe(page, name))) {
+  while (!(await check())) {
     if (Date.now() > deadline) throw new Error(`waited ${STATE_MS / 1000} s for ${what}`);
     await pause(POLL_MS);
   }
+}
+
+// Waits until the probe `name` answers true.
+async function waitForProbe(page, name, what) {
+  await waitUntil(() => probe(page, name), what);
 }
 
 // ---- An update (test_update.Update)
@@ -511,10 +521,12 @@ function deploy(build, served, names, ageDays) {
   }
 }
 
-test('Firefox: every user ends up on the new build whole', async t => {
+// Builds A and B as test_update makes them (builds.py, run by the Python that has Selenium), with B's
+// upload order and the moments of that upload a first visit could meet: the builds' {folder, cache,
+// files, named} as A and B, `order`, `half_uploads`.
+function makeBuilds(t) {
   const scratch = mkdtempSync(path.join(os.tmpdir(), 'brolvent-firefox-update-'));
   t.after(() => rmSync(scratch, { recursive: true, force: true }));
-  // Builds A and B as test_update makes them: builds.py, run by the Python that has Selenium.
   const builds = JSON.parse(
     execFileSync(
       setting('BROLVENT_WEB_PYTHON'),
@@ -522,7 +534,85 @@ test('Firefox: every user ends up on the new build whole', async t => {
       { cwd: here, encoding: 'utf8', env: { ...process.env, PYTHONDONTWRITEBYTECODE: '1' } },
     ),
   );
-  const { A, B, files } = builds;
+  return { scratch, ...builds };
+}
+
+// The requests that failed on the way, each { step, url, why }: told by the browser (a request that
+// failed, or an answer of 400 or more; not one abandoned by leaving its page) and by the servers, and
+// said in the message of a failure within run().
+class FailedRequests {
+  constructor() {
+    this.step = 'the start';
+    this.list = [];
+    this.checked = 0;
+    this.sites = [];
+  }
+
+  // Notes a failed request of the step under way, by its address without its fragment.
+  note(url, why) {
+    const address = new URL(url);
+    address.hash = '';
+    this.list.push({ step: this.step, url: address.href, why });
+  }
+
+  // Notes the page's failed requests from now on; returns what stops it.
+  watch(page) {
+    const failedRequest = request => {
+      const why = request.failure()?.errorText ?? 'failed';
+      if (why !== 'NS_BINDING_ABORTED') this.note(request.url(), why);
+    };
+    const answered = response => {
+      if (response.status() >= 400) this.note(response.url(), `HTTP ${response.status()}`);
+    };
+    page.on('requestfailed', failedRequest);
+    page.on('response', answered);
+    return () => {
+      page.off('requestfailed', failedRequest);
+      page.off('response', answered);
+    };
+  }
+
+  serve(site) {
+    site.logged = 0;
+    this.sites.push(site);
+  }
+
+  // Takes in the servers' answers so far as of the step ending, and starts `next`. With `check` (the
+  // server up), a request of the step may fail only for a file the server did not hold (B's before they
+  // are uploaded), which it answered with 404.
+  gather(next, check = true) {
+    for (const site of this.sites) {
+      for (const { path: asked, status } of site.requests.slice(site.logged)) {
+        if (status >= 400) this.note(new URL(asked, site.url).href, `HTTP ${status}`);
+      }
+      site.logged = site.requests.length;
+    }
+    const fresh = this.list.slice(this.checked);
+    this.checked = this.list.length;
+    this.step = next;
+    if (!check) return;
+    const missing = new Set(this.list.filter(({ why }) => why === 'HTTP 404').map(({ url }) => url));
+    assert.deepEqual(
+      fresh.filter(({ url }) => !missing.has(url)),
+      [],
+      'requests that failed other than for a file the server did not hold',
+    );
+  }
+
+  async run(body) {
+    try {
+      await body();
+    } catch (error) {
+      this.gather(this.step, false);
+      const told = this.list.map(({ step, url, why }) => `\n  ${step}: ${url}: ${why}`).join('') || ' none';
+      error.message += `\nfailed requests:${told}`;
+      throw error;
+    }
+  }
+}
+
+test('Firefox: every user ends up on the new build whole', async t => {
+  const { scratch, A, B, order } = makeBuilds(t);
   const use = cases[0];
 
   // Each row deploys with other file times, as copies with kept times or fresh uploads give them.
@@ -531,66 +621,167 @@ test('Firefox: every user ends up on the new build whole', async t => {
     ['A fresh, B copied with older times than A', 0, 20],
   ]) {
     await t.test(what, async row => {
-      const served = mkdtempSync(path.join(scratch, 'served-'));
-      deploy(A.folder, served, files, aAge);
-      const site = await serve(row, served);
-      const marks = async page => {
-        await start(page, site.url);
-        return probe(page, 'marks');
-      };
+      const failed = new FailedRequests();
+      await failed.run(async () => {
+        const served = mkdtempSync(path.join(scratch, 'served-'));
+        deploy(A.folder, served, A.files, aAge);
+        const site = await serve(row, served);
+        failed.serve(site);
+        const marks = async page => {
+          await start(page, site.url);
+          return probe(page, 'marks');
+        };
 
-      // A returning user: visits build A, and the worker keeps it.
-      const returning = await openFirefox(row);
-      const page = returning.page;
-      assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'the first visit');
-      await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
-      assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'a visit with build A kept');
+        // A returning user: visits build A, and the worker keeps it.
+        failed.step = 'build A';
+        const returning = await openFirefox(row);
+        const page = returning.page;
+        failed.watch(page);
+        assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'the first visit');
+        await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
+        assert.deepEqual(await marks(page), ['A', 'A', 'A'], 'a visit with build A kept');
+        failed.gather('half an upload');
 
-      // Half an upload: B's worker with A's files. Its install fails, A stays whole.
-      deploy(B.folder, served, ['sw.js'], bAge);
-      assert.equal(await probe(page, 'look'), 'redundant');
-      assert.deepEqual(await marks(page), ['A', 'A', 'A'], "a visit with B's worker and A's files served");
-      assert.ok(!(await probe(page, 'cacheNames')).includes(B.cache), 'B kept from half an upload');
+        // Half an upload: B's worker with A's files. Its install fails, A stays whole.
+        deploy(B.folder, served, ['sw.js'], bAge);
+        assert.equal(await probe(page, 'look'), 'redundant');
+        assert.deepEqual(await marks(page), ['A', 'A', 'A'], "a visit with B's worker and A's files served");
+        assert.ok(!(await probe(page, 'cacheNames')).includes(B.cache), 'B kept from half an upload');
+        failed.gather('build B');
 
-      // The rest of B. Its worker takes over; the page open now still gets A's files.
-      deploy(
-        B.folder,
-        served,
-        files.filter(name => name !== 'sw.js'),
-        bAge,
-      );
-      assert.equal(await probe(page, 'look'), 'installed');
-      await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
-      assert.ok((await probe(page, 'cacheNames')).includes(B.cache), 'B kept');
-      assert.match(
-        await probe(page, 'fetched', 'pictures.svg'),
-        /<!-- build A -->/,
-        'a picture the open page of build A loads later',
-      );
+        // The rest of B. Its worker takes over; the page open now still gets A's files, from the worker
+        // once A's are taken off the server.
+        deploy(
+          B.folder,
+          served,
+          order.filter(name => name !== 'sw.js'),
+          bAge,
+        );
+        assert.equal(await probe(page, 'look'), 'installed');
+        await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
+        assert.ok((await probe(page, 'cacheNames')).includes(B.cache), 'B kept');
+        const bNames = Object.values(B.named);
+        for (const name of Object.values(A.named).filter(name => !bNames.includes(name))) {
+          rmSync(path.join(served, name));
+        }
+        assert.match(
+          await probe(page, 'fetched', A.named['pictures.svg']),
+          /<!-- build A -->/,
+          'a picture the open page of build A loads later',
+        );
 
-      // The next load is B, whole.
-      assert.deepEqual(await marks(page), ['B', 'B', 'B'], 'the first visit after B took over');
-      assert.deepEqual(await marks(page), ['B', 'B', 'B'], 'the visit after');
+        // The next load is B, whole.
+        assert.deepEqual(await marks(page), ['B', 'B', 'B'], 'the first visit after B took over');
+        assert.deepEqual(await marks(page), ['B', 'B', 'B'], 'the visit after');
 
-      // A new user, after B was deployed.
-      const fresh = await openFirefox(row);
-      assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's first visit");
-      await waitForProbe(fresh.page, 'controlled', "the service worker in charge of the new user's page");
-      assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's second visit");
+        // A new user, after B was deployed.
+        const fresh = await openFirefox(row);
+        failed.watch(fresh.page);
+        assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's first visit");
+        await waitForProbe(fresh.page, 'controlled', "the service worker in charge of the new user's page");
+        assert.deepEqual(await marks(fresh.page), ['B', 'B', 'B'], "a new user's second visit");
+        failed.gather('offline');
 
-      // Without the server, both still run B, and it computes.
-      await site.close();
-      for (const user of [page, fresh.page]) {
-        assert.deepEqual(await marks(user), ['B', 'B', 'B'], 'a visit without the server');
-        await useByMouse(user, use);
-        await user.click(`#Command1_${use.range}`);
-        await waitResults(user, expectedResults(use), 'offline');
-      }
-      assert.deepEqual([...returning.errors, ...fresh.errors], []);
-      assert.deepEqual(
-        site.requests.filter(request => request.status >= 400),
-        [],
-      );
+        // Without the server, both still run B, and it computes.
+        await site.close();
+        for (const user of [page, fresh.page]) {
+          assert.deepEqual(await marks(user), ['B', 'B', 'B'], 'a visit without the server');
+          await useByMouse(user, use);
+          await user.click(`#Command1_${use.range}`);
+          await waitResults(user, expectedResults(use), 'offline');
+        }
+        assert.deepEqual([...returning.errors, ...fresh.errors], []);
+      });
+    });
+  }
+});
+
+// A file named after its contents, as web/hash-names.py names them.
+const NAMED = /[\w-]+\.[0-9a-f]{16}\.\w+/g;
+
+// What a page that has loaded shows, once it is ready or says that it cannot start; null before.
+const outcome = mark => {
+  const ready = performance.getEntriesByName(mark).length > 0;
+  const message = document.getElementById('loadError').textContent;
+  const calculator = document.getElementById('frmMain').getClientRects().length > 0;
+  return ready || message ? { ready, message, calculator } : null;
+};
+
+// Loads the page and answers what it shows: the build whose marks it shows whole, or 'cannot start'
+// (test_update.Update.first_visit). Fails on marks of two builds.
+async function firstVisit(page, url) {
+  await page.goto(url);
+  const first = await waitFor(page, outcome, 'the page ready, or saying it cannot start', READY_MARK);
+  assert.ok(!(first.ready && first.message), `ready, and saying it cannot start: ${JSON.stringify(first)}`);
+  if (first.ready) {
+    await dismissSplash(page);
+    const marks = await probe(page, 'marks');
+    assert.equal(new Set(marks).size, 1, `a page that started with parts of two builds or none: ${marks}`);
+    return marks[0];
+  }
+  const marks = await probe(page, 'marks');
+  assert.ok(new Set(marks.filter(mark => mark !== null)).size <= 1, `the marks of two builds: ${marks}`);
+  // It never runs: a key and its splash's time do not start it either. Its logo settled, it asks for
+  // nothing more.
+  await page.keyboard.press('x');
+  await page.evaluate(() =>
+    window.brolventTestClock.advance(Number(document.getElementById('frmSplash').dataset.timeoutMs)),
+  );
+  await waitFor(page, () => document.getElementById('imgLogo').complete, 'the logo loaded or failed');
+  await settle(page);
+  assert.deepEqual(await page.evaluate(outcome, READY_MARK), first);
+  return 'cannot start';
+}
+
+test('Firefox: a first visit during an upload gets one build whole', async t => {
+  const { scratch, A, B, order, half_uploads: moments } = makeBuilds(t);
+  // One user, who meets each moment of an upload at an origin of its own (a server of its own): no
+  // worker and nothing cached there yet, a first visit.
+  const { page, errors } = await openFirefox(t);
+  for (const moment of moments) {
+    await t.test(moment.what, async row => {
+      const failed = new FailedRequests();
+      row.after(failed.watch(page));
+      await failed.run(async () => {
+        const served = mkdtempSync(path.join(scratch, 'half-'));
+        // A day old: B's page, uploaded fresh, is newer by its Last-Modified too.
+        deploy(A.folder, served, A.files, 1);
+        for (const name of moment.remove) rmSync(path.join(served, name));
+        deploy(B.folder, served, moment.upload, 0);
+        // Served as docs/web.md asks: a browser asks again for a page it has before using it.
+        const site = await serve(row, served, { cacheControl: 'no-cache' });
+        failed.serve(site);
+        failed.step = 'the first visit';
+        const seen = errors.length;
+        assert.equal(await firstVisit(page, site.url), moment.gets, 'the first visit');
+        if (moment.kept) await waitForProbe(page, 'controlled', 'the service worker in charge of the page');
+        failed.gather('after the upload');
+        // Errors only of files the server does not hold (a script refused as the type of its 404).
+        const missing = error => (error.match(NAMED) ?? []).some(name => !existsSync(path.join(served, name)));
+        assert.deepEqual(
+          errors.splice(seen).filter(error => !missing(error)),
+          [],
+          'errors of the first visit',
+        );
+
+        // The upload completes: the next load shows B whole, or the build this user's worker kept,
+        // which that load finds B for, as for any returning user.
+        deploy(B.folder, served, order, 0);
+        const marks = async () => {
+          await start(page, site.url);
+          return probe(page, 'marks');
+        };
+        if (moment.kept) {
+          assert.deepEqual(await marks(), Array(3).fill(moment.gets), 'the first load after the upload');
+          await waitUntil(
+            async () => (await probe(page, 'cacheNames')).includes(B.cache) && probe(page, 'controlled'),
+            'B kept by the worker',
+          );
+        }
+        assert.deepEqual(await marks(), ['B', 'B', 'B'], 'a load after the upload');
+        failed.gather('(done)');
+        assert.deepEqual(errors.splice(seen), [], 'errors after the upload');
+      });
     });
   }
 });

@@ -43,14 +43,15 @@ const probes = {
   },
 
   // The build marks of the page shown (test_update's builds): its HTML's (the title), its script's
-  // and its module's (the range buttons' descriptions); null where a part carries none.
+  // and its module's (the range buttons' descriptions, which the page's HTML holds unmarked until the
+  // module has filled them); null where a part carries none.
   marks() {
     const title = /^\[(\w)\]/.exec(document.title);
     const descriptions = Array.from(
       document.querySelectorAll('[data-range]'),
       button => document.getElementById(button.getAttribute('aria-describedby')).textContent,
     ).join(' ');
-    const module = /Show(\w) the shift/.exec(descriptions);
+    const module = /Show([A-Z]) the shift/.exec(descriptions);
     return [title && title[1], document.documentElement.dataset.script || null, module && module[1]];
   },
 

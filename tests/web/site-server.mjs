@@ -2,7 +2,7 @@
 // twin of browser.py's SiteServer): `requests` lists every path asked for with its status. As
 // Python's server there, each file goes with its Last-Modified, and a request that names a time
 // not before it is answered 304: a browser's HTTP cache goes by that, which test_update's rows of
-// file times are about.
+// file times are about. `cacheControl` goes with every answer as its Cache-Control.
 import { createReadStream, statSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -23,7 +23,7 @@ const CONTENT_TYPES = {
   '.ico': 'image/x-icon',
 };
 
-export function serveSite(folder) {
+export function serveSite(folder, { cacheControl = null } = {}) {
   const root = path.resolve(folder);
   const requests = [];
   const server = http.createServer((request, response) => {
@@ -47,15 +47,18 @@ export function serveSite(folder) {
       response.end('not found');
       return;
     }
-    const lastModified = new Date(modified).toUTCString();
+    const headers = {
+      'Last-Modified': new Date(modified).toUTCString(),
+      ...(cacheControl && { 'Cache-Control': cacheControl }),
+    };
     if (status === 304) {
-      response.writeHead(304, { 'Last-Modified': lastModified });
+      response.writeHead(304, headers);
       response.end();
       return;
     }
     response.writeHead(200, {
       'Content-Type': CONTENT_TYPES[path.extname(file)] || 'application/octet-stream',
-      'Last-Modified': lastModified,
+      ...headers,
     });
     createReadStream(file).pipe(response);
   });

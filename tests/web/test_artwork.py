@@ -21,7 +21,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from browser import Browser, SiteServer, setting
+from browser import NAMED, Browser, SiteServer, setting
 
 # Arial and the faces with its metrics, hidden by file and by family (a device may have Arial itself).
 HIDDEN_FONTS = '''<?xml version="1.0"?>
@@ -104,13 +104,19 @@ class Artwork(unittest.TestCase):
         site = setting('BROLVENT_SITE')
         sources = setting('BROLVENT_ARTWORK')
         cls.folder = tempfile.mkdtemp(prefix='brolvent-artwork-')
-        cls.files = sorted(os.path.basename(path)[:-4] for path in glob.glob(os.path.join(site, '*.svg')))
-        for name in cls.files:
-            shutil.copy(os.path.join(site, f'{name}.svg'), os.path.join(cls.folder, f'{name}.svg'))
+        # The site's pictures, by their names before the site names its own build's after their contents
+        # (pictures.<hash>.svg).
+        paths = {}
+        for path in glob.glob(os.path.join(site, '*.svg')):
+            match = NAMED.fullmatch(os.path.basename(path))
+            paths[match['stem'] if match else os.path.basename(path)[:-4]] = path
+        cls.files = sorted(paths)
+        for name, path in paths.items():
+            shutil.copy(path, os.path.join(cls.folder, f'{name}.svg'))
         # Each picture by the address the page gives it: a file of its own, or its name in the sheet.
         cls.addresses = {name: f'{name}.svg' for name in cls.files if name != SHEET}
         if SHEET in cls.files:
-            sheet = ElementTree.parse(os.path.join(site, f'{SHEET}.svg')).getroot()
+            sheet = ElementTree.parse(paths[SHEET]).getroot()
             cls.addresses.update((picture.get('id'), f'{SHEET}.svg#{picture.get("id")}')
                                  for picture in sheet if picture.tag == f'{{{SVG}}}svg')
         for name in cls.addresses:

@@ -13,7 +13,7 @@ import unittest
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, probe, setting, wait_for
+from browser import SOFTWARE_PAGE, Browser, Page, SiteServer, element_id, probe, setting, site_file, wait_for
 
 
 server = None
@@ -480,15 +480,16 @@ class Advert(PageTest):
             page.advance_clock(ms - page.clock())
 
         start = page.clock()
+        sheet = site_file(setting('BROLVENT_SITE'), 'pictures.svg')
         shown = [picture()]
-        self.assertEqual(shown[0], 'pictures.svg#ad3', 'the logo first')
+        self.assertEqual(shown[0], f'{sheet}#ad3', 'the logo first')
         for tick in range(1, 5):
             run_clock_to(start + 5000 * tick - 500)
             self.assertEqual(picture(), shown[-1], f'a new picture before tick {tick}\'s 5 s')
             run_clock_to(start + 5000 * tick + 500)
             shown.append(picture())
             self.assertNotEqual(shown[-1], shown[-2], f'no tick {tick} within 0.5 s of its 5 s')
-        self.assertEqual(shown, [f'pictures.svg#ad{n}' for n in (3, 1, 2, 0, 1)])
+        self.assertEqual(shown, [f'{sheet}#ad{n}' for n in (3, 1, 2, 0, 1)])
 
     def test_panel_is_a_focusable_link(self):
         page = self.page

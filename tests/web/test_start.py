@@ -1,7 +1,8 @@
-"""The page's start in headless Chromium when its files come late or not at all: a module or script
-that is missing or arrives as another kind of file, and a browser without WebAssembly, get the
-page's words for it under the splash, shown and announced, and never a blank page; a module that
-comes late keeps the splash up, whatever the user does, until the calculator is ready.
+"""The page's start in headless Chromium when its files come late or not at all: a module, script or
+sheet of pictures that is missing or arrives as another kind of file, and a browser without
+WebAssembly, get the page's words for it under the splash, shown and announced, and never a blank
+page; a module that comes late keeps the splash up, whatever the user does, until the calculator is
+ready.
 
 Each case has a server of its own (a new origin, so no service worker of another case answers).
 
@@ -12,7 +13,7 @@ import os
 import threading
 import unittest
 
-from browser import READY_MARK, STATE_SECONDS, Browser, Page, SiteServer, _QuietHandler, setting, wait_for
+from browser import READY_MARK, STATE_SECONDS, Browser, Page, SiteServer, _QuietHandler, setting, site_file, wait_for
 
 
 class FaultyHandler(_QuietHandler):
@@ -38,18 +39,20 @@ def sent_as(content_type, name=None):
     return lambda handler: handler.serve_as(name or handler.path.lstrip('/'), content_type)
 
 
-# What a visitor's browser meets, and what the server or the browser does to the page's files.
+# What a visitor's browser meets, and what the server or the browser does to the page's files (by
+# the names they have before the site names them after their contents).
 # On a desktop's screen unless a phone's is given (no script then scales the splash to it).
 DESKTOP = (1024, 768, False)
 PHONE = (390, 844, True)
 CANNOT_START = [
-    ('the module missing', {'/brolvent.wasm': missing}, None, DESKTOP),
-    ('the module missing, on a phone', {'/brolvent.wasm': missing}, None, PHONE),
-    ('the script missing', {'/brolvent.js': missing}, None, DESKTOP),
-    ('the script missing, on a phone', {'/brolvent.js': missing}, None, PHONE),
-    ('the script sent as plain text', {'/brolvent.js': sent_as('text/plain')}, None, DESKTOP),
+    ('the module missing', {'brolvent.wasm': missing}, None, DESKTOP),
+    ('the module missing, on a phone', {'brolvent.wasm': missing}, None, PHONE),
+    ('the script missing', {'brolvent.js': missing}, None, DESKTOP),
+    ('the script missing, on a phone', {'brolvent.js': missing}, None, PHONE),
+    ('the script sent as plain text', {'brolvent.js': sent_as('text/plain')}, None, DESKTOP),
+    ('the sheet of pictures missing', {'pictures.svg': missing}, None, DESKTOP),
     # A host that answers every unknown path with its front page.
-    ('the module answered by the front page', {'/brolvent.wasm': sent_as('text/html', 'index.html')}, None,
+    ('the module answered by the front page', {'brolvent.wasm': sent_as('text/html', 'index.html')}, None,
      DESKTOP),
     ('a browser without WebAssembly', {}, 'delete window.WebAssembly;', DESKTOP),
 ]
@@ -81,8 +84,9 @@ class Start(unittest.TestCase):
         cls.browser.quit()
 
     def serve(self, faults):
+        """The site with `faults` ({file: fault}) served for its files."""
         server = SiteServer(self.site, handler_class=FaultyHandler)
-        server._server.faults = faults
+        server._server.faults = {'/' + site_file(self.site, name): fault for name, fault in faults.items()}
         self.addCleanup(server.stop)
         return Page(self.browser, server.url)
 
@@ -136,7 +140,7 @@ class Start(unittest.TestCase):
             release.wait(STATE_SECONDS)
             _QuietHandler.do_GET(handler)
 
-        page = self.serve({'/brolvent.wasm': late})
+        page = self.serve({'brolvent.wasm': late})
         self.addCleanup(release.set)
         page.driver.get(page.url)
         wait_for(page.driver, lambda _: asked.is_set() and page.shown('frmSplash'), 'the splash, the module asked for')

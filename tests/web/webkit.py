@@ -52,6 +52,8 @@ class WebKitBrowser:
                 else:
                     os.environ[name] = value
         self.set_viewport(width, height)
+        # The page whose failed files failed_requests() told last, and how many.
+        self._document, self._told = None, 0
 
     def set_viewport(self, width, height):
         """Sizes the window so that the viewport (innerWidth x innerHeight) is width x height."""
@@ -69,6 +71,18 @@ class WebKitBrowser:
         """What the error hook gathered in the page shown now."""
         return self.driver.execute_script(
             'return window.brolventTestErrors ? window.brolventTestErrors() : ["no error hook in the page"]')
+
+    def failed_requests(self):
+        """The files of the page shown now that failed to load since the last call, as (URL, why), as
+        the error hook saw them: WebKit's WebDriver logs no requests, so neither a fetch of the page's
+        that failed nor a page left before the call is told (the server's log has those that reached it)."""
+        document, notes = self.driver.execute_script(
+            'return [performance.timeOrigin, window.brolventTestErrors ? window.brolventTestErrors() : []]')
+        if document != self._document:
+            self._document, self._told = document, 0
+        notes, self._told = notes[self._told:], len(notes)
+        return [(url, f'{element} failed to load') for element, _, url in
+                (note.partition(' failed to load: ') for note in notes) if url]
 
     def quit(self):
         try:
