@@ -555,14 +555,21 @@ class FailedRequests {
     this.list.push({ step: this.step, url: address.href, why });
   }
 
-  // Notes the page's failed requests from now on; returns what stops it.
+  // Whether `url` is of a site served for these steps: a page left from an earlier step may still
+  // fetch from its own server after that server stopped, which is none of these steps' doing.
+  ours(url) {
+    const { origin } = new URL(url);
+    return this.sites.some(site => new URL(site.url).origin === origin);
+  }
+
+  // Notes the page's failed requests to the sites served from now on; returns what stops it.
   watch(page) {
     const failedRequest = request => {
       const why = request.failure()?.errorText ?? 'failed';
-      if (why !== 'NS_BINDING_ABORTED') this.note(request.url(), why);
+      if (why !== 'NS_BINDING_ABORTED' && this.ours(request.url())) this.note(request.url(), why);
     };
     const answered = response => {
-      if (response.status() >= 400) this.note(response.url(), `HTTP ${response.status()}`);
+      if (response.status() >= 400 && this.ours(response.url())) this.note(response.url(), `HTTP ${response.status()}`);
     };
     page.on('requestfailed', failedRequest);
     page.on('response', answered);
