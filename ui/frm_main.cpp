@@ -57,13 +57,10 @@ const texts::ControlText& main_text(std::string_view name)
     return *text;
 }
 
-// The control `name` as the controls table describes it; a name the table lacks stops the program.
+// The control `name` as the calculator window's controls table describes it.
 const layout::Control& main_control(std::string_view name)
 {
-    const layout::Control* control = layout::find_control(layout::main_controls, name);
-    if (control == nullptr)
-        qFatal("No control %s in the controls table", qPrintable(qtext(name)));
-    return *control;
+    return table_control(layout::main_controls, name);
 }
 
 // Names the widget, puts it at its place in this window's layout table and gives it its look,

@@ -98,14 +98,12 @@ keys::KeyKind key_kind(const QKeyEvent& event)
 // The widget the control `name` is made in: the window, or its container in the controls table.
 QWidget* holder(QWidget* window, std::string_view name)
 {
-    const layout::Control* control = layout::find_control(layout::splash_controls, name);
-    if (control == nullptr)
-        qFatal("No control %s in the controls table", qPrintable(qtext(name)));
-    if (control->container.empty())
+    const layout::Control& control = table_control(layout::splash_controls, name);
+    if (control.container.empty())
         return window;
-    auto* container = window->findChild<QWidget*>(qtext(control->container));
+    auto* container = window->findChild<QWidget*>(qtext(control.container));
     if (container == nullptr)
-        qFatal("No container %s in the splash window", qPrintable(qtext(control->container)));
+        qFatal("No container %s in the splash window", qPrintable(qtext(control.container)));
     return container;
 }
 

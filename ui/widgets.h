@@ -2,6 +2,7 @@
 // headings, rectangle shapes, SVG pictures.
 #pragma once
 
+#include "design/controls.h"
 #include "design/layout.h"
 
 #include <QComboBox>
@@ -9,6 +10,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QWidget>
+
+#include <span>
+#include <string_view>
 
 class QShortcut;
 class QSvgRenderer;
@@ -38,6 +42,16 @@ W* placed(std::span<const layout::Place> places, std::span<const layout::Look> l
 inline QString qtext(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The control `name` of a window's controls table; a name the table lacks is a fault of the
+// program, which stops it.
+inline const layout::Control& table_control(std::span<const layout::Control> table, std::string_view name)
+{
+    const layout::Control* control = layout::find_control(table, name);
+    if (control == nullptr)
+        qFatal("No control %s in the controls table", qPrintable(qtext(name)));
+    return *control;
 }
 
 // Arial at a size in points, set in pixels so the layout holds whatever the screen's dpi.
