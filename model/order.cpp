@@ -1,6 +1,7 @@
 // The lens order's items and its two written forms.
 #include "model/order.h"
 
+#include "model/catalogue.h"
 #include "model/numbers.h"
 
 #include <brolvent/version.h>
@@ -13,7 +14,8 @@ namespace {
 
 std::string eye(double sphere, const std::string& reading)
 {
-    return "sphere " + format_signed(sphere) + ", reading " + reading;
+    return fill(
+        tr("sphere {sphere}, reading {reading}"), {{"sphere", format_signed(sphere)}, {"reading", reading}});
 }
 
 } // namespace
@@ -47,37 +49,46 @@ std::string html_escaped(std::string_view text)
     return out;
 }
 
-Order::Order(const PressInputs& read, const RangeResult& shown) : m_lens_type(read.lens_type)
+Order::Order(const PressInputs& read, const RangeResult& shown) : m_read(read), m_shown(shown)
 {
-    // The Calculator always gives a lens type and a range; the guards keep any other caller
-    // from reading past them.
-    const bool known_range = read.range >= 0 && read.range < range_count;
-    m_items = {
-        {"Lens", read.lens_type != nullptr ? std::string(read.lens_type->caption) : std::string()},
-        {"ADD", format_number(read.add_key / 100.0)},
-        {"Range",
-            known_range ? std::string(range_captions[static_cast<std::size_t>(read.range)]) : std::string()},
-        {"Shift", shown.shift},
-        {"Right eye (RE)", eye(read.right_sphere, shown.reading_r)},
-        {"Left eye (LE)", eye(read.left_sphere, shown.reading_l)},
-        {"Calculated with",
-            "Brolvent " + std::to_string(version::major) + "." + std::to_string(version::minor)},
+}
+
+std::vector<OrderItem> Order::items() const
+{
+    const std::string version = std::to_string(version::major) + "." + std::to_string(version::minor);
+    return {
+        {std::string(tr("Lens")),
+            m_read.lens_type != nullptr ? std::string(m_read.lens_type->caption) : std::string()},
+        {std::string(tr("ADD")), format_number(m_read.add_key / 100.0)},
+        // The Calculator always gives a range; an index out of range gives no text.
+        {std::string(tr("Range")), range_caption(m_read.range)},
+        {std::string(tr("Shift")), m_shown.shift},
+        {std::string(tr("Right eye (RE)")), eye(m_read.right_sphere, m_shown.reading_r)},
+        {std::string(tr("Left eye (LE)")), eye(m_read.left_sphere, m_shown.reading_l)},
+        {std::string(tr("Calculated with")), "Brolvent " + version},
     };
+}
+
+std::string range_caption(int index)
+{
+    if (index < 0 || index >= range_count)
+        return {};
+    return std::string(tr(range_captions[static_cast<std::size_t>(index)]));
 }
 
 std::string Order::text() const
 {
-    return order_text(m_items);
+    return order_text(items());
 }
 
 std::string Order::html() const
 {
-    return order_html(m_items);
+    return order_html(items());
 }
 
 std::string fitting_rules_heading(const LensType& type)
 {
-    return "Fitting rules for " + std::string(type.caption);
+    return fill(tr("Fitting rules for {type}"), {{"type", type.caption}});
 }
 
 Slip Order::slip(int year, int month, int day) const
@@ -85,15 +96,16 @@ Slip Order::slip(int year, int month, int day) const
     char date[32];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
     Slip slip;
-    slip.heading = "Lens order";
-    slip.items.push_back({"Date", date});
-    slip.items.insert(slip.items.end(), m_items.begin(), m_items.end());
-    if (m_lens_type != nullptr) {
-        slip.band = m_lens_type->selected_label;
-        slip.rules_heading = fitting_rules_heading(*m_lens_type);
+    slip.heading = tr("Lens order");
+    slip.items.push_back({std::string(tr("Date")), date});
+    const std::vector<OrderItem> order = items();
+    slip.items.insert(slip.items.end(), order.begin(), order.end());
+    if (const LensType* type = m_read.lens_type; type != nullptr) {
+        slip.band = type->selected_label;
+        slip.rules_heading = fitting_rules_heading(*type);
         slip.rules = {
-            {"Minimum fitting height", std::to_string(m_lens_type->min_fitting_height_mm) + " mm"},
-            {"Minimum frame depth", std::to_string(m_lens_type->min_frame_depth_mm) + " mm"},
+            {std::string(tr("Minimum fitting height")), std::to_string(type->min_fitting_height_mm) + " mm"},
+            {std::string(tr("Minimum frame depth")), std::to_string(type->min_frame_depth_mm) + " mm"},
         };
     }
     return slip;
@@ -128,7 +140,8 @@ std::string as_it_is(std::string_view label)
 
 std::string printed_label(std::string_view label)
 {
-    return std::string(label) + ":";
+    // Where the colon goes is the language's: French sets a space before it.
+    return fill(tr("{label}:"), {{"label", label}});
 }
 
 std::string Slip::html() const

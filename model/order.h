@@ -54,7 +54,8 @@ public:
     // only for a press whose results show a shift and both readings.
     Order(const PressInputs& read, const RangeResult& shown);
 
-    const std::vector<OrderItem>& items() const { return m_items; }
+    // The items in the language in use, composed as they are read.
+    std::vector<OrderItem> items() const;
     // One "label: value" line per item, each ending in '\n'.
     std::string text() const;
     // A two-column table (label, value), every text escaped, for a paste into a mail or a document.
@@ -63,9 +64,13 @@ public:
     Slip slip(int year, int month, int day) const;
 
 private:
-    const LensType* m_lens_type = nullptr;
-    std::vector<OrderItem> m_items;
+    PressInputs m_read;
+    RangeResult m_shown;
 };
+
+// A viewing range as its button and the order name it: "4.00 m", or "Infinity" in the language
+// in use; empty for an index out of range.
+std::string range_caption(int index);
 
 // "Fitting rules for <caption>": the heading of a lens type's rules, on its banner and its slip.
 std::string fitting_rules_heading(const LensType& type);

@@ -1,6 +1,8 @@
 // The fixed data of the calculator: lens types, selector colours, viewing ranges and the shift table.
 #pragma once
 
+#include "model/catalogue.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,8 +39,9 @@ struct LensType {
 
 // RangeIndex 0..5: the viewing ranges in button and shift-row order.
 inline constexpr int range_count = 6;
+// The English captions; range_caption() (model/order.h) gives them in the language in use.
 inline constexpr std::array<std::string_view, range_count> range_captions
-    = {"Infinity", "4.00 m", "2.00 m", "1.35 m", "1.00 m", "0.80 m"};
+    = {N_("Infinity"), "4.00 m", "2.00 m", "1.35 m", "1.00 m", "0.80 m"};
 
 inline constexpr Colour colour_idle{224, 224, 224};
 inline constexpr Colour colour_t_label{0, 0, 255};
