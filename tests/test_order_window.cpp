@@ -57,10 +57,16 @@ QStringList menu_opened_by(const std::function<void()>& open)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (menu == nullptr)
             return;
-        for (const QAction* item : menu->actions())
-            seen << QStringLiteral("%1 [%2]%3")
-                        .arg(item->text(), item->shortcut().toString(QKeySequence::PortableText),
-                            item->isEnabled() ? QString() : QStringLiteral(" off"));
+        for (const QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                seen << QStringLiteral("---");
+            else if (item->menu() != nullptr)
+                seen << item->text() + QStringLiteral(" >");
+            else
+                seen << QStringLiteral("%1 [%2]%3")
+                            .arg(item->text(), item->shortcut().toString(QKeySequence::PortableText),
+                                item->isEnabled() ? QString() : QStringLiteral(" off"));
+        }
         menu->close();
     });
     open();
@@ -198,9 +204,11 @@ void TestOrderWindow::context_menu_offers_copy_and_print_data()
     QTest::addColumn<bool>("by_key"); // the menu key on the focused control, or a right-click
     QTest::addColumn<QStringList>("menu");
 
-    const QStringList on{
-        QStringLiteral("Copy order [Ctrl+C]"), QStringLiteral("Print order slip\u2026 [Ctrl+P]")};
-    const QStringList off{on[0] + QStringLiteral(" off"), on[1] + QStringLiteral(" off")};
+    // The order's actions, then the languages' submenu, there whether or not an order is.
+    const QStringList on{QStringLiteral("Copy order [Ctrl+C]"),
+        QStringLiteral("Print order slip\u2026 [Ctrl+P]"), QStringLiteral("---"),
+        QStringLiteral("Language >")};
+    const QStringList off{on[0] + QStringLiteral(" off"), on[1] + QStringLiteral(" off"), on[2], on[3]};
     QTest::newRow("right-click, no order yet") << false << false << off;
     QTest::newRow("right-click after a press") << true << false << on;
     QTest::newRow("menu key on the pressed range button") << true << true << on;

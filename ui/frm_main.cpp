@@ -11,11 +11,13 @@
 #include "model/range.h"
 #include "model/tables.h"
 #include "ui/accessible.h"
+#include "ui/language_choice.h"
 #include "ui/order_slip.h"
 #include "ui/widgets.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -63,22 +66,21 @@ const layout::Control& main_control(std::string_view name)
     return table_control(layout::main_controls, name);
 }
 
-// Names the widget, puts it at its place in this window's layout table and gives it its look,
-// and its accessible name and description from the texts table where its kind has them there.
+// Names the widget, puts it at its place in this window's layout table and gives it its look;
+// its texts come with the others (FrmMain::apply_texts).
 template <typename W> W* placed(W* widget, std::string_view name)
 {
-    brolvent::placed(layout::main_places, layout::main_looks, widget, name);
-    if (layout::has_texts_row(main_control(name).kind)) {
-        const texts::ControlText& text = main_text(name);
-        if (!text.accessible.empty())
-            widget->setAccessibleName(qtext(text.accessible));
-        if (!text.description.empty())
-            widget->setAccessibleDescription(qtext(text.description));
-    }
-    return widget;
+    return brolvent::placed(layout::main_places, layout::main_looks, widget, name);
 }
 
-// What the control shows: its caption, or the text made for it (design/texts.h).
+// A text of the shared tables in the language in use.
+QString translated(std::string_view source)
+{
+    return qtext(tr(source));
+}
+
+// What the control shows, in the language in use: its caption, or the text made for it
+// (design/texts.h).
 QString caption(std::string_view name)
 {
     return qtext(texts::caption_of(name));
@@ -86,7 +88,7 @@ QString caption(std::string_view name)
 
 template <typename L = QLabel> L* make_label(QWidget* parent, std::string_view name)
 {
-    return placed(new L(caption(name), parent), name);
+    return placed(new L(parent), name);
 }
 
 void set_colours(QWidget* widget, const QColor& background, const QColor& text)
@@ -99,20 +101,14 @@ void set_colours(QWidget* widget, const QColor& background, const QColor& text)
 
 Selector* make_selector(QWidget* parent, const LensType& type, char key)
 {
-    const QString caption = qtext(texts::caption_of(type.selector));
     const QKeySequence shortcut(qtext(texts::key_name(key)), QKeySequence::PortableText);
-    auto* label = placed(new Selector(caption, shortcut, parent), type.selector);
+    auto* label = placed(new Selector(caption(type.selector), shortcut, parent), type.selector);
     // A sunken single border, drawn in the frame's own shades so it stays
     // visible whatever the selector's colours.
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
     label->setAutoFillBackground(true);
     label->setCursor(Qt::PointingHandCursor);
-    // The shortcut is named here and in the tool tip only: the caption stays as it is, with
-    // no underlined letter.
-    label->setToolTip(qtext(texts::selector_tip(type, key)));
-    label->setAccessibleName(caption);
-    label->setAccessibleDescription(qtext(texts::selector_description(key)));
     return label;
 }
 
@@ -142,7 +138,6 @@ QComboBox* make_list(QWidget* parent, std::string_view name)
     list->setCompleter(nullptr);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setValidator(new TypedTextStaysTyped(list));
-    list->lineEdit()->setAccessibleName(list->accessibleName());
     list->hide();
     return list;
 }
@@ -175,19 +170,22 @@ void set_result(QLabel* label, const std::string& text, bool announce = false)
     describe(label, value, announce);
 }
 
-// A button with its caption, and `accessible_name` for one whose accessible name is made
-// elsewhere (the range buttons).
-QPushButton* make_button(QWidget* parent, std::string_view name, const QString& accessible_name = {})
+QPushButton* make_button(QWidget* parent, std::string_view name)
 {
-    auto* button = placed(new QPushButton(caption(name), parent), name);
+    auto* button = placed(new QPushButton(parent), name);
     // Enter presses the focused button, as in any desktop dialog.
     button->setAutoDefault(true);
-    if (!accessible_name.isNull())
-        button->setAccessibleName(accessible_name);
-    // A button with an access key names it in its tool tip, as the selectors do.
-    if (const char key = texts::access_key(button->text().toStdString()); key != 0)
-        button->setToolTip(qtext(texts::access_key_tip(button->accessibleName().toStdString(), key)));
     return button;
+}
+
+// The menu's text of an action: its caption, and the key as the language names it where that
+// differs from Qt's own name of the key ("Strg+C" in German), after the tab that sets it apart.
+QString action_text(std::string_view caption, std::string_view key)
+{
+    const QString shown = qtext(texts::shown_key(key));
+    const QString native
+        = QKeySequence(qtext(key), QKeySequence::PortableText).toString(QKeySequence::NativeText);
+    return translated(caption) + (shown == native ? QString() : u'\t' + shown);
 }
 
 } // namespace
@@ -206,7 +204,6 @@ FrmMain::FrmMain(QWidget* parent)
     // for the whole application at start held the splash back by about 10 ms
     // (the SVG icon engine loads, then X11 takes the icon drawn at four sizes).
     setWindowIcon(QIcon(QString::fromLatin1(artwork::icon)));
-    setAccessibleName(qtext(main_text("frmMain").accessible));
     // Before any control exists, so that none of them gets Qt's own interface first.
     install_accessible_interfaces();
     apply_look(this, layout::main_looks, "frmMain");
@@ -216,6 +213,7 @@ FrmMain::FrmMain(QWidget* parent)
     create_controls();
     set_tab_order();
     connect_handlers();
+    apply_texts();
     load();
     centre_on_screen(this);
     // Sees key events before any control of this window does, until keys go live.
@@ -274,12 +272,8 @@ void FrmMain::create_controls()
     placed(new Shape(holder("box1")), "box1");
 
     for (std::size_t k = 0; k < types.size(); ++k) {
-        auto* banner = placed(new Picture(holder(types[k].banner)), types[k].banner);
-        banner->set_picture(load_artwork(QString::fromLatin1(banner_artwork[k])));
-        banner->setAccessibleName(qtext(texts::banner_name(types[k])));
-        banner->setAccessibleDescription(qtext(texts::banner_description(types[k])));
-        banner->hide();
-        m_banners[k] = banner;
+        m_banners[k] = placed(new Picture(holder(types[k].banner)), types[k].banner);
+        m_banners[k]->hide();
     }
 
     create_calculator();
@@ -287,14 +281,12 @@ void FrmMain::create_controls()
     for (std::size_t k = 0; k < m_footer.size(); ++k) {
         const std::string name = "Label4(" + std::to_string(k) + ")";
         m_footer[k] = make_label(holder(name), name);
-        m_footer[k]->setToolTip(qtext(texts::web_address()));
     }
 
     // The windowed controls, above every label, picture and shape.
     m_prompt = placed(new QFrame(holder("Picture1")), "Picture1");
     m_prompt->setAutoFillBackground(true);
     m_prompt->setFocusPolicy(Qt::StrongFocus);
-    m_prompt->setAccessibleDescription(qtext(texts::prompt_description()));
     auto* prompt_text = make_label(holder("Label3"), "Label3");
     prompt_text->setWordWrap(true);
 
@@ -304,8 +296,7 @@ void FrmMain::create_controls()
 
     for (int i = 0; i < range_count; ++i) {
         const std::string name = "Command1(" + std::to_string(i) + ")";
-        auto* button = make_button(holder(name), name, qtext(texts::range_name(i)));
-        button->setAccessibleDescription(qtext(texts::range_description));
+        auto* button = make_button(holder(name), name);
         button->setEnabled(false);
         button->hide();
         m_ranges[static_cast<std::size_t>(i)] = button;
@@ -345,10 +336,11 @@ void FrmMain::create_order_actions()
 {
     // Window-wide keys, and the menu a right-click or the menu key opens on any control that
     // has no menu of its own (the lists' text fields keep theirs).
-    m_copy_order = new QAction(qtext(texts::copy_order_caption), this);
+    // The keys are the constants', whatever the language: only their shown names change.
+    m_copy_order = new QAction(this);
     m_copy_order->setObjectName(QStringLiteral("actCopyOrder"));
     m_copy_order->setShortcut(QKeySequence(qtext(texts::copy_order_key), QKeySequence::PortableText));
-    m_print_slip = new QAction(qtext(texts::print_slip_caption), this);
+    m_print_slip = new QAction(this);
     m_print_slip->setObjectName(QStringLiteral("actPrintSlip"));
     m_print_slip->setShortcut(QKeySequence(qtext(texts::print_slip_key), QKeySequence::PortableText));
     for (QAction* action : {m_copy_order, m_print_slip}) {
@@ -356,11 +348,8 @@ void FrmMain::create_order_actions()
         action->setShortcutVisibleInContextMenu(true);
         addAction(action);
     }
+    create_language_menu();
     setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    const QString tip = qtext(texts::order_keys_tip());
-    for (QLabel* result : {m_shift, m_reading_r, m_reading_l})
-        result->setToolTip(tip);
 
     // Beneath every control, a point in size, and blind to the mouse: it is there to be heard.
     m_order_status = new QLabel(this);
@@ -368,6 +357,121 @@ void FrmMain::create_order_actions()
     m_order_status->setGeometry(0, 0, 1, 1);
     m_order_status->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_order_status->lower();
+}
+
+void FrmMain::create_language_menu()
+{
+    m_language_menu = new QMenu(this);
+    m_language_menu->setObjectName(QStringLiteral("mnuLanguage"));
+    auto* group = new QActionGroup(m_language_menu);
+    group->setExclusive(true);
+    for (const texts::LanguageInfo& language : texts::languages) {
+        // Each language in its own name, whichever is in use, so that a user finds their own.
+        auto* action = new QAction(qtext(language.own_name), group);
+        action->setObjectName(QStringLiteral("actLanguage_") + qtext(language.code));
+        action->setCheckable(true);
+        m_language_menu->addAction(action);
+        connect(action, &QAction::triggered, this, [code = language.language] { choose_language(code); });
+    }
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    addAction(m_language_menu->menuAction());
+}
+
+void FrmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        apply_texts();
+    QWidget::changeEvent(event);
+}
+
+void FrmMain::apply_texts()
+{
+    setWindowTitle(qtext(texts::window_title()));
+    setAccessibleName(translated(main_text("frmMain").accessible));
+    const auto& types = lens_types();
+    for (const layout::Control& control : layout::main_controls) {
+        QWidget* widget = child_control(control.name);
+        if (layout::has_texts_row(control.kind)) {
+            const texts::ControlText& text = main_text(control.name);
+            if (!text.accessible.empty())
+                widget->setAccessibleName(translated(text.accessible));
+            if (!text.description.empty())
+                widget->setAccessibleDescription(translated(text.description));
+        }
+        const std::size_t index = static_cast<std::size_t>(control.index);
+        switch (control.kind) {
+        case layout::Kind::title:
+        case layout::Kind::label:
+        case layout::Kind::caption:
+        case layout::Kind::note:
+        case layout::Kind::footer:
+        case layout::Kind::heading:
+        case layout::Kind::subheading:
+            static_cast<QLabel*>(widget)->setText(caption(control.name));
+            break;
+        case layout::Kind::selector: {
+            // The lens type's name stays as it is; its key is named in the tool tip only, with no
+            // underlined letter in the caption.
+            const char key = texts::selector_keys[index];
+            static_cast<QLabel*>(widget)->setText(caption(control.name));
+            widget->setAccessibleName(caption(control.name));
+            widget->setToolTip(qtext(texts::selector_tip(types[index], key)));
+            widget->setAccessibleDescription(qtext(texts::selector_description(key)));
+            break;
+        }
+        case layout::Kind::banner:
+            m_banners[index]->set_picture(load_artwork(QString::fromLatin1(banner_artwork[index])));
+            widget->setAccessibleName(qtext(texts::banner_name(types[index])));
+            widget->setAccessibleDescription(qtext(texts::banner_description(types[index])));
+            break;
+        case layout::Kind::prompt:
+            widget->setAccessibleDescription(qtext(texts::prompt_description()));
+            break;
+        case layout::Kind::list:
+            // A screen reader in the text field hears the list's name.
+            static_cast<QComboBox*>(widget)->lineEdit()->setAccessibleName(widget->accessibleName());
+            break;
+        case layout::Kind::range:
+            // Its description is the results' or the range's (show_results).
+            static_cast<QPushButton*>(widget)->setText(caption(control.name));
+            widget->setAccessibleName(qtext(texts::range_name(control.index)));
+            break;
+        case layout::Kind::button: {
+            // Its access key is the letter after "&" in the caption of the language in use, which
+            // its tool tip names.
+            const texts::ControlText& text = main_text(control.name);
+            static_cast<QPushButton*>(widget)->setText(caption(control.name));
+            const char key = texts::access_key(brolvent::tr(text.caption));
+            widget->setToolTip(key != 0 ? qtext(texts::access_key_tip(text.accessible, key)) : QString());
+            break;
+        }
+        case layout::Kind::results:
+            static_cast<QGroupBox*>(widget)->setTitle(caption(control.name));
+            break;
+        default:
+            break;
+        }
+    }
+    for (QLabel* footer : m_footer)
+        footer->setToolTip(qtext(texts::web_address()));
+    m_ad_image->setToolTip(qtext(texts::software_page()));
+    const QString tip = qtext(texts::order_keys_tip());
+    for (QLabel* result : {m_shift, m_reading_r, m_reading_l})
+        result->setToolTip(tip);
+
+    m_copy_order->setText(action_text(texts::copy_order_caption, texts::copy_order_key));
+    m_print_slip->setText(action_text(texts::print_slip_caption, texts::print_slip_key));
+    m_language_menu->setTitle(translated(texts::language_caption));
+    m_language_menu->setAccessibleName(m_language_menu->title());
+    const QString in_use = qtext(texts::info(texts::current_language()).code);
+    for (QAction* action : m_language_menu->actions())
+        action->setChecked(action->objectName() == QStringLiteral("actLanguage_") + in_use);
+    if (!m_order_status->accessibleName().isEmpty())
+        m_order_status->setAccessibleName(translated(texts::order_copied));
+    // The range buttons' descriptions: the pressed one's results in words, the others' purpose.
+    show_results();
 }
 
 void FrmMain::stack_controls()
@@ -388,8 +492,13 @@ QWidget* FrmMain::child_control(std::string_view name) const
 
 QSvgRenderer* FrmMain::load_artwork(const QString& path)
 {
-    m_artwork.push_back(std::make_unique<QSvgRenderer>(path));
-    return m_artwork.back().get();
+    // Each file once: a banner shown again after a change of language is the one loaded before.
+    for (const auto& [loaded, renderer] : m_artwork) {
+        if (loaded == path)
+            return renderer.get();
+    }
+    m_artwork.emplace_back(path, std::make_unique<QSvgRenderer>(path));
+    return m_artwork.back().second.get();
 }
 
 void FrmMain::create_calculator()
@@ -406,7 +515,7 @@ void FrmMain::create_calculator()
 
 void FrmMain::create_results()
 {
-    m_results = placed(new QGroupBox(caption("frameResults"), holder("frameResults")), "frameResults");
+    m_results = placed(new QGroupBox(holder("frameResults")), "frameResults");
     m_results->setAutoFillBackground(true);
     m_results->hide();
 
@@ -504,7 +613,6 @@ void FrmMain::connect_handlers()
 
 void FrmMain::load()
 {
-    setWindowTitle(qtext(texts::window_title()));
     show_state();
     m_ad_timer->start();
 }
@@ -600,7 +708,7 @@ void FrmMain::show_results()
         if (i == results.pressed)
             describe(button, qtext(texts::result_summary(results.texts)), announce);
         else
-            describe(button, qtext(texts::range_description));
+            describe(button, translated(texts::range_description));
     }
 }
 
@@ -621,7 +729,7 @@ void FrmMain::copy_order()
     QGuiApplication::clipboard()->setMimeData(order_mime_data(*order));
     m_copied_press = m_calc->presses();
     // Each copy is heard, the same order again too.
-    const QString copied = qtext(texts::order_copied);
+    const QString copied = translated(texts::order_copied);
     if (m_order_status->accessibleName() != copied) {
         m_order_status->setAccessibleName(copied);
     } else {
@@ -637,7 +745,7 @@ void FrmMain::print_order()
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(qtext(texts::shown_caption(texts::print_slip_caption)));
+    dialog.setWindowTitle(qtext(texts::shown_caption(brolvent::tr(texts::print_slip_caption))));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QDate today = QDate::currentDate();

@@ -17,6 +17,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSvgRenderer;
 class QTimer;
@@ -44,6 +45,8 @@ public:
 protected:
     // Spends the keystroke still under way when the window opens.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A change of language: the texts again, in the language now in use.
+    void changeEvent(QEvent* event) override;
 
 private:
     void create_controls();
@@ -52,7 +55,14 @@ private:
     void create_advert();
     // The actions that hand the order on: Ctrl+C, Ctrl+P and the window's context menu.
     void create_order_actions();
-    // Renders kept for the window's lifetime, shared by the pictures that show them.
+    // The context menu's Language submenu: every language in its own name, the one in use checked.
+    void create_language_menu();
+    // Every text the window shows or tells assistive tools, in the language in use: captions,
+    // access keys, accessible names and descriptions, tool tips, the title, the banners'
+    // pictures and the menu. Run at construction and at each change of language; it writes no
+    // value, list or result.
+    void apply_texts();
+    // Renders kept for the window's lifetime, one a file, shared by the pictures that show them.
     QSvgRenderer* load_artwork(const QString& path);
     // Stacks the window's controls and sets their tab order as the layout table gives them.
     void stack_controls();
@@ -115,6 +125,7 @@ private:
 
     QAction* m_copy_order = nullptr;
     QAction* m_print_slip = nullptr;
+    QMenu* m_language_menu = nullptr;
     // Says "Order copied" to assistive tools; it shows nothing.
     QLabel* m_order_status = nullptr;
     // The press whose order was last copied: the announcement holds until the next press.
@@ -126,7 +137,7 @@ private:
     std::array<Picture*, 4> m_ad_pictures{};
     QTimer* m_ad_timer = nullptr;
     AdRotation m_advert;
-    std::vector<std::unique_ptr<QSvgRenderer>> m_artwork;
+    std::vector<std::pair<QString, std::unique_ptr<QSvgRenderer>>> m_artwork;
 };
 
 } // namespace brolvent

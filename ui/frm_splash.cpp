@@ -107,10 +107,10 @@ QWidget* holder(QWidget* window, std::string_view name)
     return container;
 }
 
-// A label showing what the texts table says it shows.
+// A label, which shows what the texts table says it shows once the texts are applied.
 QLabel* make_label(QWidget* window, std::string_view name)
 {
-    return placed(new QLabel(qtext(texts::caption_of(name)), holder(window, name)), name);
+    return placed(new QLabel(holder(window, name)), name);
 }
 
 } // namespace
@@ -121,7 +121,6 @@ FrmSplash::FrmSplash(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(qtext(splash_text("frmSplash").caption));
     setFixedSize(px(layout::splash_width), px(layout::splash_height));
     setFocusPolicy(Qt::StrongFocus);
     apply_look(this, layout::splash_looks, "frmSplash");
@@ -129,6 +128,7 @@ FrmSplash::FrmSplash(QWidget* parent)
 
     create_controls();
     connect_handlers();
+    apply_texts();
     load();
 
     centre_on_screen(this);
@@ -151,16 +151,16 @@ void FrmSplash::create_controls()
     m_logo = std::make_unique<QSvgRenderer>(QString::fromLatin1(artwork::logo));
     auto* logo = placed(new Picture(holder(this, "imgLogo")), "imgLogo");
     logo->set_picture(m_logo.get());
-    logo->setAccessibleName(qtext(splash_text("imgLogo").accessible));
 
     make_label(this, "lblWarning");
     make_label(this, "lblCopyright");
     make_label(this, "lblCompany");
-    // Sized to its design caption from its table place, whose size is unused: the version it
-    // shows keeps that caption's right edge (load).
+    // Sized to its English design caption from its table place, whose size is unused: the
+    // version it shows, in any language, keeps that caption's right edge (apply_texts).
     m_version = placed(
         new QLabel(qtext(splash_text("lblVersion").caption), holder(this, "lblVersion")), "lblVersion");
     m_version->adjustSize();
+    m_version_right = m_version->geometry().right();
     for (const layout::Control& control : layout::splash_controls) {
         auto* widget = findChild<QWidget*>(qtext(control.name));
         if (widget == nullptr || widget->parentWidget() != holder(this, control.name))
@@ -191,12 +191,27 @@ void FrmSplash::connect_handlers()
     });
 }
 
-void FrmSplash::load()
+void FrmSplash::apply_texts()
 {
-    const int right = m_version->geometry().right();
+    setWindowTitle(qtext(texts::program_name()));
+    findChild<QWidget*>(QStringLiteral("imgLogo"))
+        ->setAccessibleName(qtext(brolvent::tr(splash_text("imgLogo").accessible)));
+    for (const char* name : {"lblWarning", "lblCopyright", "lblCompany"})
+        findChild<QLabel*>(QString::fromLatin1(name))->setText(qtext(texts::caption_of(name)));
     m_version->setText(qtext(texts::caption_of("lblVersion")));
     m_version->adjustSize();
-    m_version->move(right - m_version->width() + 1, m_version->y());
+    m_version->move(m_version_right - m_version->width() + 1, m_version->y());
+}
+
+void FrmSplash::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        apply_texts();
+    QWidget::changeEvent(event);
+}
+
+void FrmSplash::load()
+{
     m_timer->start();
 }
 

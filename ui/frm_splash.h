@@ -24,15 +24,21 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A change of language: the texts again, in the language now in use.
+    void changeEvent(QEvent* event) override;
 
 private:
     void create_controls();
     void connect_handlers();
+    // The window's texts in the language in use: its title, the logo's name, the notice, the
+    // copyright and the version. Run at construction and at each change of language.
+    void apply_texts();
     void load();
 
     bool m_dismissed = false;
     QFrame* m_frame = nullptr;
     QLabel* m_version = nullptr;
+    int m_version_right = 0; // where the version ends, whatever its length
     QTimer* m_timer = nullptr;
     std::unique_ptr<QSvgRenderer> m_logo;
 };

@@ -1,18 +1,17 @@
-// The program's entry point: the application object, then the start-up routine.
+// The program's entry point: the application object, the language, then the start-up routine.
+#include "design/catalogue.h"
 #include "ui/frm_splash.h"
-
-#include <brolvent/version.h>
+#include "ui/language_choice.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brolvent"));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2").arg(brolvent::version::major).arg(brolvent::version::minor));
-    QApplication::setOrganizationName(QString::fromUtf8(brolvent::version::company));
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(brolvent::version::app_id));
+    brolvent::name_application();
+    // The language the user picked before, else the system's.
+    brolvent::texts::use_language(brolvent::start_language(QLocale::system().uiLanguages()));
 
     brolvent::Main();
     return QApplication::exec();
