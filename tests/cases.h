@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,16 @@ struct SplashKey {
     QString key; // as a browser names it (KeyboardEvent.key): "a", " ", "Enter", "ArrowLeft", "F1"
     QStringList modifiers; // held with it: "Shift", "Control", "Alt", "AltGraph"
     bool closes = false;
+};
+
+// What the windows and the page say in one language for the typical use languages.json names: by
+// control name, accessible names, descriptions and visible captions; the order a copy gives.
+struct LanguageCase {
+    QString code;
+    QMap<QString, QString> names;
+    QMap<QString, QString> descriptions;
+    QMap<QString, QString> captions;
+    QString order; // with this build's version; empty where the file gives none
 };
 
 } // namespace brolvent::testing
@@ -190,6 +201,53 @@ inline QList<SplashKey> splash_keys()
         keys << SplashKey{text(item, "name"), text(item, "key"), modifiers, closes.toBool()};
     }
     return keys;
+}
+
+namespace cases_detail {
+
+inline const QJsonObject& languages_file()
+{
+    static const QJsonObject object = read_file(QStringLiteral("languages.json"));
+    return object;
+}
+
+// A JSON object of texts by control name; a missing or empty one, or a value that is no text,
+// stops the program.
+inline QMap<QString, QString> texts_by_control(const QJsonObject& item, const char* key)
+{
+    const QJsonObject object = item.value(QLatin1String(key)).toObject();
+    if (object.isEmpty())
+        qFatal("case \"%s\": no texts \"%s\"", qPrintable(text(item, "name")), key);
+    QMap<QString, QString> texts;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            qFatal("case \"%s\": \"%s\" of \"%s\" is no text", qPrintable(text(item, "name")),
+                qPrintable(it.key()), key);
+        texts.insert(it.key(), it.value().toString());
+    }
+    return texts;
+}
+
+} // namespace cases_detail
+
+// The name of the typical use whose texts languages.json gives.
+inline QString language_cases_use()
+{
+    return cases_detail::text(cases_detail::languages_file(), "typical_use");
+}
+
+inline QList<LanguageCase> language_cases()
+{
+    using namespace cases_detail;
+    QList<LanguageCase> cases_;
+    for (const QJsonObject& item : cases("languages", languages_file())) {
+        LanguageCase language{text(item, "name"), texts_by_control(item, "names"),
+            texts_by_control(item, "descriptions"), texts_by_control(item, "captions"), {}};
+        if (item.contains(QLatin1String("order")))
+            language.order = lines(item, "order");
+        cases_ << language;
+    }
+    return cases_;
 }
 
 // The data rows of a test over the typical uses: one row per case, named by it, in a column "use".
