@@ -6,6 +6,7 @@
 #include "offscreen.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -243,6 +244,90 @@ inline void type_into(QComboBox* list, const QString& text)
     list->lineEdit()->selectAll();
     QTest::keyClick(list->lineEdit(), Qt::Key_Backspace);
     QTest::keyClicks(list->lineEdit(), text);
+}
+
+// A typical use with the mouse: the lens type chosen (`T` or `H`), the ADD and both spheres picked
+// from their lists and the range pressed; the pressed button keeps the focus.
+inline void use_calculator(const QWidget* window, const QString& lens_type, const QString& add,
+    const QString& right_sphere, const QString& left_sphere, int range)
+{
+    choose_lens_type(window, lens_type == QLatin1String("T") ? "lblTOffice" : "lblHO", add);
+    pick(child<QComboBox>(window, "cboRSph"), right_sphere);
+    pick(child<QComboBox>(window, "cboLSph"), left_sphere);
+    press_range(window, range);
+}
+
+// The one control of `window` in `role` whose accessible name is `name`, as a screen reader
+// finds it; nullptr when none or more than one has it.
+template <typename W = QWidget> W* named(const QWidget* window, QAccessible::Role role, const QString& name)
+{
+    W* found = nullptr;
+    for (W* widget : window->findChildren<W*>()) {
+        const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(widget);
+        if (widget->accessibleName() != name || heard == nullptr || heard->role() != role)
+            continue;
+        if (found != nullptr)
+            return nullptr;
+        found = widget;
+    }
+    return found;
+}
+
+// What the calculator holds, one line each: every list's text and items, the results and what
+// they tell assistive tools, the range buttons that can be pressed, the lens type chosen. Texts
+// in words are left out: they are the language's.
+inline QStringList calculator_state(const QWidget* window)
+{
+    QStringList state;
+    for (const char* name : {"cboRSph", "cboLSph", "cboAdd"}) {
+        const auto* list = child<QComboBox>(window, name);
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        state << QStringLiteral("%1: '%2' [%3] at %4")
+                     .arg(QLatin1String(name), list->currentText(), items.join(u' '))
+                     .arg(list->currentIndex());
+    }
+    for (const char* name : {"lblShift", "lblReadingR", "lblReadingL"}) {
+        const auto* result = child<QLabel>(window, name);
+        state << QStringLiteral("%1: '%2' '%3'")
+                     .arg(QLatin1String(name), result->text(), result->accessibleDescription());
+    }
+    state << QStringLiteral("ranges: ") + enabled_ranges(window);
+    for (const char* name : {"lblTOffice", "lblHO"})
+        state << QStringLiteral("%1: %2").arg(
+            QLatin1String(name), child(window, name)->palette().color(QPalette::Window).name());
+    return state;
+}
+
+// Every text a window shows or tells assistive tools, one line each: its title and name, each
+// named control's caption, accessible name and description and tool tip, its actions' and menus'
+// texts. Two windows that say the same in one language have the same lines.
+inline QStringList window_texts(const QWidget* window)
+{
+    QStringList lines{QStringLiteral("title: ") + window->windowTitle(),
+        QStringLiteral("name: ") + window->accessibleName()};
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        // A label's or a button's caption, a group's title.
+        const QVariant text = widget->property("text");
+        const QString caption = text.isValid() ? text.toString() : widget->property("title").toString();
+        QString line = QStringLiteral("%1: '%2' '%3' '%4' '%5'")
+                           .arg(name, caption, widget->accessibleName(), widget->accessibleDescription(),
+                               widget->toolTip());
+        if (const auto* list = qobject_cast<const QComboBox*>(widget))
+            line += QStringLiteral(" field '%1'").arg(list->lineEdit()->accessibleName());
+        lines << line;
+    }
+    for (const QAction* action : window->findChildren<QAction*>()) {
+        if (!action->objectName().isEmpty())
+            lines << QStringLiteral("%1: '%2'%3")
+                         .arg(action->objectName(), action->text(),
+                             action->isChecked() ? QStringLiteral(" checked") : QString());
+    }
+    return lines;
 }
 
 } // namespace brolvent::testing

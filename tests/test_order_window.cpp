@@ -29,10 +29,7 @@ const QString sentinel = QStringLiteral("what the clipboard held before");
 // Chooses, picks and presses as the case says, with the mouse; the pressed button keeps the focus.
 void use_window(const QWidget* window, const TypicalUse& use)
 {
-    choose_lens_type(window, use.lens_type == QLatin1String("T") ? "lblTOffice" : "lblHO", use.add);
-    pick(child<QComboBox>(window, "cboRSph"), use.right_sphere);
-    pick(child<QComboBox>(window, "cboLSph"), use.left_sphere);
-    press_range(window, use.range);
+    use_calculator(window, use.lens_type, use.add, use.right_sphere, use.left_sphere, use.range);
     QCOMPARE(result_texts(window), use.results);
 }
 
