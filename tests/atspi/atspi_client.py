@@ -12,7 +12,13 @@ keys and the mouse on the X display: Ctrl+C before any result leaves the X clipb
 as it was, Ctrl+C after it puts the order there (read back with xclip) and is
 announced, and the menu that the menu key or a right-click opens copies it too.
 
-Usage: atspi_client.py <program> <work-dir> <case-file>
+With a language, the program starts in it as a user's system would have it (LANG, the
+locale compiled into LOCPATH where the system lacks it) and is heard in it: the names are
+the English ones through that language's catalogue (the JSON pairs po-tables.py writes),
+and the results', the pressed range button's and the order's are those languages.json
+gives for its typical use, which alone is used then.
+
+Usage: atspi_client.py <program> <work-dir> <case-file> [<code> <languages.json> <catalogue.json>]
 """
 
 import json
@@ -35,6 +41,38 @@ SELECTORS = {"T": "Tarnwick Office", "H": "Halvex Office"}
 SELECTOR_KEYS = {"Tarnwick Office": "Alt+T", "Halvex Office": "Alt+H"}
 RANGES = ["Infinity", "4.00 m", "2.00 m", "1.35 m", "1.00 m", "0.80 m"]
 RESULTS = ["Shift", "Right eye reading", "Left eye reading"]
+# The result labels by control, in RESULTS' order, as languages.json names them.
+RESULT_CONTROLS = ["lblShift", "lblReadingR", "lblReadingL"]
+
+
+class Words:
+    """What the program says in the language of the run: English as written, another language
+    through its catalogue, with languages.json's texts for its typical use."""
+
+    def __init__(self, code="en", catalogue=None, texts=None):
+        self.code = code
+        self.catalogue = dict(catalogue or [])
+        self.texts = texts
+
+    def __call__(self, source):
+        return self.catalogue.get(source, source)
+
+    def fill(self, source, **values):
+        text = self(source)
+        for name, value in values.items():
+            text = text.replace("{" + name + "}", value)
+        return text
+
+    def range_name(self, index):
+        return self.fill("Range {range}", range=self(RANGES[index]))
+
+    def result_names(self):
+        if self.texts is None:
+            return RESULTS
+        return [self.texts["names"][control] for control in RESULT_CONTROLS]
+
+
+WORDS = Words()
 
 EVENTS = [
     "object:state-changed:checked",
@@ -209,13 +247,15 @@ def find_window():
             if app is None or app.name != "Brolvent":
                 continue
             for child in app:
-                if child is not None and child.name == "Brolvent calculator":
+                if child is not None and child.name == WORDS("Brolvent calculator"):
                     window = child
                     return True
         return False
 
     if not wait_until(calculator_shown, START_SECONDS):
-        raise Failure(f"no application 'Brolvent' with a window 'Brolvent calculator' within {START_SECONDS} s")
+        raise Failure(
+            f"no application 'Brolvent' with a window '{WORDS('Brolvent calculator')}' within {START_SECONDS} s"
+        )
     return window
 
 
@@ -228,15 +268,22 @@ def check_start(window):
         bindings = [action.getKeyBinding(i) for i in range(action.nActions)]
         if key not in bindings:
             raise Failure(f"radio button '{selector}' names the key bindings {bindings}, not {key}")
-    prompt = find(window, pyatspi.ROLE_FRAME, "Please choose a lens type above.")
+    prompt = find(window, pyatspi.ROLE_FRAME, WORDS("Please choose a lens type above."))
     hint = description(prompt)
-    for selector, key in SELECTOR_KEYS.items():
-        if f"{key} for {selector}" not in hint:
-            raise Failure(f"the prompt's description '{hint}' does not tell '{key} for {selector}'")
-    for name in RANGES:
-        button = find(window, pyatspi.ROLE_PUSH_BUTTON, f"Range {name}")
+    if WORDS.code == "en":
+        for selector, key in SELECTOR_KEYS.items():
+            if f"{key} for {selector}" not in hint:
+                raise Failure(f"the prompt's description '{hint}' does not tell '{key} for {selector}'")
+    else:
+        (type1, key1), (type2, key2) = SELECTOR_KEYS.items()
+        told = WORDS.fill("Press {key1} for {type1} or {key2} for {type2}.", key1=key1, type1=type1, key2=key2, type2=type2)
+        if hint != told or told == "Press Alt+T for Tarnwick Office or Alt+H for Halvex Office.":
+            raise Failure(f"the prompt's description is '{hint}', not '{told}' in the language of the run")
+    for index in range(len(RANGES)):
+        name = WORDS.range_name(index)
+        button = find(window, pyatspi.ROLE_PUSH_BUTTON, name)
         if enabled(button):
-            raise Failure(f"push button 'Range {name}' is available before any ADD")
+            raise Failure(f"push button '{name}' is available before any ADD")
     print(f"ok: both selectors are unchecked radio buttons with Alt keys; the prompt says: {hint}")
     print("ok: the six range buttons are there, none available before an ADD")
 
@@ -244,10 +291,15 @@ def check_start(window):
 def typical_use(window, events, case):
     selector = SELECTORS[case["lens_type"]]
     add, right, left = case["add"], case["right_sphere"], case["left_sphere"]
-    range_name = f"Range {RANGES[case['range']]}"
+    range_name = WORDS.range_name(case["range"])
+    if WORDS.texts is not None:
+        # The name languages.json gives the pressed button, written by hand.
+        range_name = WORDS.texts["names"][f"Command1({case['range']})"]
     radio = find(window, pyatspi.ROLE_RADIO_BUTTON, selector)
     others = [find(window, pyatspi.ROLE_RADIO_BUTTON, other) for other in SELECTOR_KEYS if other != selector]
-    buttons = [find(window, pyatspi.ROLE_PUSH_BUTTON, f"Range {name}") for name in RANGES]
+    buttons = [find(window, pyatspi.ROLE_PUSH_BUTTON, WORDS.range_name(index)) for index in range(len(RANGES))]
+    if buttons[case["range"]] != find(window, pyatspi.ROLE_PUSH_BUTTON, range_name):
+        raise Failure(f"push button '{range_name}' is not the range button {case['range']}")
 
     # A selector chosen again stays checked: no event tells of it.
     was_checked = checked(radio)
@@ -263,7 +315,7 @@ def typical_use(window, events, case):
         if checked(other):
             raise Failure(f"{describe(other)} is still checked after '{selector}' was chosen")
 
-    add_list = find(window, pyatspi.ROLE_COMBO_BOX, "ADD (reading addition)")
+    add_list = find(window, pyatspi.ROLE_COMBO_BOX, WORDS("ADD (reading addition)"))
     button = buttons[case["range"]]
     set_text(add_list, add)
 
@@ -275,10 +327,10 @@ def typical_use(window, events, case):
             f"the range buttons available after ADD {add} for {selector} are {available()},"
             f" expected {case['enabled_ranges']}"
         )
-    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "RE Dist SPH (right eye distance sphere)"), right)
-    set_text(find(window, pyatspi.ROLE_COMBO_BOX, "LE Dist SPH (left eye distance sphere)"), left)
+    set_text(find(window, pyatspi.ROLE_COMBO_BOX, WORDS("RE Dist SPH (right eye distance sphere)")), right)
+    set_text(find(window, pyatspi.ROLE_COMBO_BOX, WORDS("LE Dist SPH (left eye distance sphere)")), left)
 
-    labels = {name: find(window, pyatspi.ROLE_LABEL, name) for name in RESULTS}
+    labels = {name: find(window, pyatspi.ROLE_LABEL, name) for name in WORDS.result_names()}
     events.clear()
     press(button)
     for name, label in labels.items():
@@ -289,13 +341,17 @@ def typical_use(window, events, case):
         "object:property-change:accessible-description", button, f"from push button '{range_name}' after its press"
     )
 
-    expected = dict(zip(RESULTS, [case["shift"], case["right_reading"], case["left_reading"]]))
+    expected = dict(zip(WORDS.result_names(), [case["shift"], case["right_reading"], case["left_reading"]]))
     heard = {name: description(label) for name, label in labels.items()}
     if heard != expected:
         raise Failure(f"{selector}, ADD {add}, spheres {right} / {left}, {range_name}: heard {heard}, expected {expected}")
     summary = description(button)
+    if WORDS.texts is not None:
+        told = WORDS.texts["descriptions"][f"Command1({case['range']})"]
+        if summary != told:
+            raise Failure(f"push button '{range_name}' is described as '{summary}', not '{told}'")
     for name, value in expected.items():
-        if f"{name.lower()} {value}" not in summary:
+        if f"{name.lower()} {value}" not in summary.lower():
             raise Failure(f"push button '{range_name}' is described as '{summary}', without '{name.lower()} {value}'")
     print(f"ok: {selector}, ADD {add}, spheres {right} / {left}, {range_name}: {summary}")
 
@@ -336,7 +392,7 @@ def copy_through_menu(events, text, how, *opening):
         raise Failure(f"no menu opened {how} within {STEP_SECONDS} s")
     events.clear()
     x_input("key", "Down", "Return")
-    events.wait_for_name("Order copied", f"after the first item of the menu opened {how}")
+    events.wait_for_name(WORDS("Order copied"), f"after the first item of the menu opened {how}")
     if clipboard() != text:
         raise Failure(f"the menu opened {how} copied {clipboard()!r}, expected {text!r}")
     if not wait_until(lambda: shown_windows() == before, STEP_SECONDS):
@@ -347,7 +403,7 @@ def copy_through_menu(events, text, how, *opening):
 def copy_without_order(window, events):
     """Ctrl+C before any result: nothing to copy, so the X clipboard keeps what it held."""
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=SENTINEL, text=True, check=True)
-    click_on(find(window, pyatspi.ROLE_LABEL, "Brolvent"))
+    click_on(find(window, pyatspi.ROLE_LABEL, WORDS("Brolvent")))
     x_input("key", "ctrl+c")
     # A later key of the same display, whose effect is seen: by then Ctrl+C was handled.
     radio = find(window, pyatspi.ROLE_RADIO_BUTTON, "Tarnwick Office")
@@ -361,32 +417,60 @@ def copy_without_order(window, events):
 
 def copy_order(window, events, case):
     """Ctrl+C after a result: the order on the X clipboard, announced; and the window's menu."""
-    shift = find(window, pyatspi.ROLE_LABEL, "Shift")
+    shift = find(window, pyatspi.ROLE_LABEL, WORDS.result_names()[0])
     click_on(shift)
     events.clear()
     x_input("key", "ctrl+c")
-    events.wait_for_name("Order copied", "after Ctrl+C")
+    events.wait_for_name(WORDS("Order copied"), "after Ctrl+C")
     # The case's order up to its version, which the program takes from its build.
-    expected = "".join(line + "\n" for line in case["order"]).split("{version}")[0]
+    lines = case["order"] if WORDS.texts is None else WORDS.texts["order"]
+    expected = "".join(line + "\n" for line in lines).split("{version}")[0]
     text = clipboard()
     if not text.startswith(expected) or text.count("\n") != 7:
         raise Failure(f"the X clipboard holds {text!r} after Ctrl+C, expected {expected!r} and the version")
     targets = clipboard("TARGETS").split()
     if "text/html" not in targets or "<table>" not in clipboard("text/html"):
         raise Failure(f"the X clipboard offers {targets}, without the order's HTML table")
-    print("ok: Ctrl+C put the order on the X clipboard, as text and HTML, and said 'Order copied'")
+    print(f"ok: Ctrl+C put the order on the X clipboard, as text and HTML, and said '{WORDS('Order copied')}'")
 
     copy_through_menu(events, text, "by the menu key", "key", "Menu")
     copy_through_menu(events, text, "by a right-click on the shift", "click", "3")
+
+
+def language_run(code, languages_file, catalogue_file, cases):
+    """The words of language `code` and the one typical use languages.json gives them for."""
+    global WORDS
+    with open(languages_file, encoding="utf-8") as source:
+        languages = json.load(source)
+    with open(catalogue_file, encoding="utf-8") as source:
+        catalogue = json.load(source)
+    texts = next((entry for entry in languages["languages"] if entry["name"] == code), None)
+    if texts is None or "order" not in texts:
+        raise Failure(f"{languages_file} gives no names and order for the language '{code}'")
+    WORDS = Words(code, catalogue, texts)
+    used = [case for case in cases if case["name"] == languages["typical_use"]]
+    if not used:
+        raise Failure(f"no typical use '{languages['typical_use']}' in the case file")
+    return used
 
 
 def main():
     program, work_dir, case_file = sys.argv[1:4]
     with open(case_file, encoding="utf-8") as source:
         cases = json.load(source)["typical_use"]
+    code = "en"
+    if len(sys.argv) == 7:
+        code = sys.argv[4]
+        cases = language_run(code, sys.argv[5], sys.argv[6], cases)
     signal.signal(signal.SIGTERM, stopped)
     events = Events()
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # The language as the system gives it, and settings of the run's own where no choice is
+    # stored: nothing of the caller's.
+    for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+        env.pop(variable, None)
+    env["LANG"] = "C.UTF-8" if code == "en" else f"{code}_{code.upper()}.UTF-8"
+    env["XDG_CONFIG_HOME"] = os.path.join(work_dir, f"config-{code}")
     if "ASAN_OPTIONS" in env:
         # On X the program starts by reading the keyboard map through libxkbcommon-x11,
         # which copies atom names out of xcb replies with strndup and their length, as
@@ -399,7 +483,7 @@ def main():
         # real-display tests (tests/desktop/system-leaks.supp).
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop", "system-leaks.supp")
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}"]))
-    log_path = os.path.join(work_dir, "program.log")
+    log_path = os.path.join(work_dir, f"program-{code}.log")
     with open(log_path, "wb") as log:
         process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
     with open(os.path.join(work_dir, "program.pid"), "w") as pid_file:
@@ -412,7 +496,7 @@ def main():
             typical_use(window, events, case)
             if number == 0:
                 copy_order(window, events, case)
-        press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Exit"))
+        press(find(window, pyatspi.ROLE_PUSH_BUTTON, WORDS("Exit")))
         try:
             status = process.wait(STEP_SECONDS)
         except subprocess.TimeoutExpired:

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The calculator heard through the accessibility bus: the real program on a
 # private X display, with its own session bus and AT-SPI bus, driven by
-# atspi_client.py alone. Everything started here is stopped on the way out.
+# atspi_client.py alone, in English and then, given the languages' case file and the PO
+# files' folder, in German: the program started with LANG=de_DE.UTF-8, as on a German
+# system. Everything started here is stopped on the way out.
 #
-# Usage: run-atspi-test.sh <program> <work-dir> <case-file>
+# Usage: run-atspi-test.sh <program> <work-dir> <case-file> [<languages.json> <po-dir>]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +17,7 @@ python=/usr/bin/python3
 # Inside the private session bus (see the end): the AT-SPI bus, then the client,
 # which starts the program itself and writes its process id to program.pid.
 if [ "${1:-}" = --on-session-bus ]; then
-  program=$2 work_dir=$3 case_file=$4
+  program=$2 work_dir=$3 case_file=$4 languages_file=${5:-} po_dir=${6:-}
   launcher_pid=""
   # shellcheck disable=SC2317 # called by the EXIT trap
   stop_buses() {
@@ -46,15 +48,27 @@ if [ "${1:-}" = --on-session-bus ]; then
     sleep 0.1
   done
   status=0
+  echo "- English"
   timeout -k 10 180 "$python" "$here/atspi_client.py" "$program" "$work_dir" "$case_file" || status=$?
+  if [ "$status" -eq 0 ] && [ -n "$languages_file" ]; then
+    echo "- German"
+    # The catalogue as the program has it built in: the English texts and their German.
+    "$python" "$po_dir/po-tables.py" json "$work_dir/de.json" "$po_dir/brolvent.pot" "$po_dir/de.po" ||
+      fail "the German catalogue could not be read (see design/po/de.po)"
+    timeout -k 10 180 "$python" "$here/atspi_client.py" "$program" "$work_dir" "$case_file" de \
+      "$languages_file" "$work_dir/de.json" || status=$?
+  fi
   exit "$status"
 fi
 
 program=$1
 work_dir=$2
 case_file=$3
+languages_file=${4:-}
+po_dir=${5:-}
 need_file "$program" "the default build makes it: make build"
 need_file "$case_file" "the case file"
+[ -z "$languages_file" ] || need_file "$languages_file" "the languages' case file"
 need_tools Xvfb dbus-run-session dbus-send timeout xdotool xclip py:pyatspi
 
 rm -rf "$work_dir"
@@ -71,4 +85,5 @@ export XDG_RUNTIME_DIR=$work_dir/runtime
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # dbus-run-session ends its bus when the inner script ends, which stops the
 # AT-SPI bus launcher first.
-timeout -k 10 240 dbus-run-session -- bash "$0" --on-session-bus "$program" "$work_dir" "$case_file"
+timeout -k 10 420 dbus-run-session -- bash "$0" --on-session-bus "$program" "$work_dir" "$case_file" \
+  "$languages_file" "$po_dir"

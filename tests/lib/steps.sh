@@ -92,10 +92,14 @@ stop_everything() {
 }
 
 # Starts the private display (see display.sh); the programs started afterwards draw on it,
-# not offscreen.
+# not offscreen, in English and with settings of their own beside the log (none stored): the
+# program starts in a language the user picked before, else the system's, and the scripts find
+# its windows by their English texts.
 start_display() { # <log-file> [WxHxDEPTH]
   start_private_display "$@" || fail "no private display (see $1)"
-  unset QT_QPA_PLATFORM
+  unset QT_QPA_PLATFORM LANGUAGE LC_ALL LC_MESSAGES
+  export LANG=C.UTF-8 XDG_CONFIG_HOME
+  XDG_CONFIG_HOME=$(cd "$(dirname "$1")" && pwd)/config
 }
 
 # Starts the program in the background, its output in <log>, as $program_pid; with -C, in <dir>.
