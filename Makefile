@@ -21,8 +21,9 @@ QT_SOURCES ?= $(CURDIR)/../shared/third-party
 WINDOWS_QT_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/brolvent
 
 # What building and running need.
-# Python 3 makes the PO files into the translations' tables (design/po/po-tables.py).
-BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2 python3
+# Python 3 makes the PO files into the translations' tables (design/po/po-tables.py), and with
+# fontTools writes each language's banners, measured in Liberation Sans (resources/localise-svg.py).
+BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2 python3 python3-fonttools
 # What building the Windows program needs besides: the MinGW-w64 cross compiler
 # (posix threads), the tools that build Qt for it once (scripts/windows-qt), the
 # installer maker, and the Authenticode signer (2.9, from bookworm-backports).
