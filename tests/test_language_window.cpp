@@ -416,15 +416,24 @@ void TestLanguageWindow::switched_window_says_what_a_started_one_says()
         static_cast<void>(copy_with_keys());
     };
 
+    // The banner shown, as drawn: its picture's words are the language's too.
+    const auto banner = [&use](const QWidget* window) {
+        return child(window, use.lens_type == QLatin1String("T") ? "imgt" : "imgho")->grab().toImage();
+    };
+
     m_window = open_window(Language::en);
     use_and_copy(m_window);
+    const QImage english_banner = banner(m_window);
     language_action(m_window, qtext(texts::info(language).code))->trigger();
     const QStringList switched = window_texts(m_window);
+    const QImage switched_banner = banner(m_window);
     delete m_window;
 
     m_other = open_window(language);
     use_and_copy(m_other);
     QCOMPARE(switched, window_texts(m_other));
+    QVERIFY(switched_banner != english_banner);
+    QCOMPARE(switched_banner, banner(m_other));
     // The announcement of the copy, too, is the language's.
     QCOMPARE(child(m_other, "lblOrderStatus")->accessibleName(), qtext(brolvent::tr(texts::order_copied)));
     QVERIFY(qtext(brolvent::tr(texts::order_copied)) != qtext(texts::order_copied));

@@ -42,9 +42,6 @@ namespace brolvent {
 
 namespace {
 
-// The banner pictures' artwork, in lens-type order.
-const std::array<const char*, 2> banner_artwork = {artwork::banner_t, artwork::banner_h};
-
 QColor to_qcolor(const Colour& colour)
 {
     return {colour.red, colour.green, colour.blue};
@@ -422,7 +419,9 @@ void FrmMain::apply_texts()
             break;
         }
         case layout::Kind::banner:
-            m_banners[index]->set_picture(load_artwork(QString::fromLatin1(banner_artwork[index])));
+            // The picture's words are the language's too.
+            m_banners[index]->set_picture(load_artwork(
+                artwork::banner_path(control.index, qtext(texts::info(texts::current_language()).code))));
             widget->setAccessibleName(qtext(texts::banner_name(types[index])));
             widget->setAccessibleDescription(qtext(texts::banner_description(types[index])));
             break;
