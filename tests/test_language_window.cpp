@@ -123,13 +123,18 @@ std::pair<QString, QString> label_and_value(const QString& line)
     return {label, line.mid(colon + 2)};
 }
 
-// Runs `keys` on the context menu that the menu key opens on the focused control, while it is
-// open; the menu runs its own loop, which the event's sender leaves once the menu is gone.
-void on_context_menu(const std::function<void()>& keys)
+// Runs `keys` on the context menu that the menu key, or Shift+F10, opens on the focused control,
+// while it is open; the menu runs its own loop, which the key's sender leaves once it is gone.
+void on_context_menu(bool shift_f10, const std::function<void()>& keys)
 {
     QTimer::singleShot(0, qApp, keys);
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus != nullptr);
+    if (shift_f10) {
+        QTest::keyClick(focus, Qt::Key_F10, Qt::ShiftModifier);
+        return;
+    }
+    // The menu key reaches a window as a context menu event: the display's platform makes it.
     QContextMenuEvent event(
         QContextMenuEvent::Keyboard, focus->rect().center(), focus->mapToGlobal(focus->rect().center()));
     QApplication::sendEvent(focus, &event);
@@ -510,17 +515,23 @@ void TestLanguageWindow::submenu_is_reached_by_keys_data()
     QTest::addColumn<int>("downs"); // from the submenu's first item, English
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("ordered"); // a use done first, so that the order's items are enabled
-    QTest::newRow("Deutsch, with an order") << 1 << "de" << true;
-    QTest::newRow("Italiano, before any order") << 4 << "it" << false;
+    QTest::addColumn<bool>("shift_f10"); // else the menu key
+    QTest::newRow("Deutsch, with an order") << 1 << "de" << true << false;
+    QTest::newRow("Italiano, before any order") << 4 << "it" << false << false;
+#ifndef Q_OS_WIN
+    // Windows makes Shift+F10 a request for the menu itself, which no offscreen window gets.
+    QTest::newRow("Français, by Shift+F10") << 2 << "fr" << true << true;
+#endif
 }
 
-// The menu key opens the window's menu; Up reaches the Language item past the order's actions,
+// The menu key or Shift+F10 opens the window's menu; Up reaches the Language item past the order's actions,
 // Right opens the submenu, Down and Enter pick: the window speaks the language at once.
 void TestLanguageWindow::submenu_is_reached_by_keys()
 {
     QFETCH(int, downs);
     QFETCH(QString, code);
     QFETCH(bool, ordered);
+    QFETCH(bool, shift_f10);
     m_window = open_window(Language::en);
     const TypicalUse use = language_use();
     if (ordered)
@@ -528,7 +539,7 @@ void TestLanguageWindow::submenu_is_reached_by_keys()
     const QString title = m_window->windowTitle();
 
     QStringList seen;
-    on_context_menu([&seen, downs] {
+    on_context_menu(shift_f10, [&seen, downs] {
         menu_key(Qt::Key_Up);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu != nullptr && menu->activeAction() != nullptr);

@@ -31,6 +31,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -347,6 +348,13 @@ void FrmMain::create_order_actions()
     }
     create_language_menu();
     setContextMenuPolicy(Qt::ActionsContextMenu);
+#ifndef Q_OS_WIN
+    // Shift+F10 opens the menu as the menu key does. Windows makes the key a request for the
+    // menu itself; X11 leaves it to the program.
+    auto* menu_key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    menu_key->setContext(Qt::WindowShortcut);
+    connect(menu_key, &QShortcut::activated, this, &FrmMain::open_context_menu);
+#endif
 
     // Beneath every control, a point in size, and blind to the mouse: it is there to be heard.
     m_order_status = new QLabel(this);
@@ -374,6 +382,15 @@ void FrmMain::create_language_menu()
     separator->setSeparator(true);
     addAction(separator);
     addAction(m_language_menu->menuAction());
+}
+
+void FrmMain::open_context_menu()
+{
+    // At the focused control, as the menu key opens it: a list's text field opens its own.
+    QWidget* focus = focusWidget() != nullptr ? focusWidget() : this;
+    const QPoint centre = focus->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, focus->mapToGlobal(centre));
+    QCoreApplication::sendEvent(focus, &event);
 }
 
 void FrmMain::changeEvent(QEvent* event)

@@ -57,6 +57,8 @@ private:
     void create_order_actions();
     // The context menu's Language submenu: every language in its own name, the one in use checked.
     void create_language_menu();
+    // Opens the context menu of the focused control, as the menu key does.
+    void open_context_menu();
     // Every text the window shows or tells assistive tools, in the language in use: captions,
     // access keys, accessible names and descriptions, tool tips, the title, the banners'
     // pictures and the menu. Run at construction and at each change of language; it writes no
