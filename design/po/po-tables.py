@@ -8,8 +8,9 @@ writes the constant tables both faces read.
 
 A PO file is refused, with its file and line, for: an entry the template lacks (stale), an empty
 or fuzzy translation, a "{name}" placeholder that the English has not (or the reverse), or an
-access key ("&") that is missing, doubled or not before a letter; and for a template text it lacks,
-with the template's file and line of that text.
+access key ("&") that is missing, doubled or not before a letter, or that the English has not
+(an "&" between words is a word); and for a template text it lacks, with the template's file and
+line of that text.
 """
 import json
 import os
@@ -92,9 +93,13 @@ def read_po(path):
     return entries
 
 
+ACCESS_KEY = re.compile(r"&[^\W\d_]")
+
+
 def access_key_fault(source, text):
-    if "&" not in source:
-        return "&" in text and "an access key (&) where the English has none"
+    # An "&" before a letter marks the access key; one between words ("shift & reading") is a word.
+    if not ACCESS_KEY.search(source):
+        return bool(ACCESS_KEY.search(text)) and "an access key (&) where the English has none"
     at = text.find("&")
     if at < 0 or text.count("&") != 1 or at + 1 >= len(text) or not text[at + 1].isalpha():
         return "the access key (&) must stand once, before a letter"

@@ -3,9 +3,9 @@
 
   check-po-faults.py <po-tables.py> <scratch folder>
 
-Runs po-tables.py on the small PO files beside this script against template.pot, one row of
-CASES each, and requires its exit code and, for a fault, "error: <file>:<line>: " and the words
-that name the fault. A faulty file in the "cxx" mode (the build's) writes no tables either.
+Runs po-tables.py on the small PO files beside this script against template.pot (or the template
+TEMPLATES names for the file), one row of CASES each, and requires its exit code and, for a
+fault, "error: <file>:<line>: " and the words that name the fault. A faulty file in the "cxx" mode (the build's) writes no tables either.
 """
 import os
 import subprocess
@@ -31,7 +31,17 @@ CASES = [
     ("stale entry", "check", "stale-entry.po", ("stale-entry.po", 19), "stale"),
     ("second entry for a text", "check", "second-entry.po", ("second-entry.po", 19), "second entry"),
     ("fuzzy translation, in the build", "cxx", "fuzzy.po", ("fuzzy.po", 12), "no finished translation"),
+    # An "&" between words is a word of the text, kept or not by the translation.
+    ("an & between words", "check", "ampersand-as-word.po", None, None),
+    ("an & between words made an access key", "check", "ampersand-made-access-key.po",
+     ("ampersand-made-access-key.po", 8), "where the English has none"),
 ]
+
+# The rows whose PO file answers another template than template.pot.
+TEMPLATES = {
+    "ampersand-as-word.po": "words-template.pot",
+    "ampersand-made-access-key.po": "words-template.pot",
+}
 
 
 def run(tables, scratch, row):
@@ -40,7 +50,8 @@ def run(tables, scratch, row):
     out = os.path.join(scratch, os.path.splitext(po)[0] + ".cpp")
     if os.path.exists(out):
         os.remove(out)
-    args = [sys.executable, tables, mode] + ([out] if mode == "cxx" else []) + [TEMPLATE, po_path]
+    template = os.path.join(HERE, TEMPLATES[po]) if po in TEMPLATES else TEMPLATE
+    args = [sys.executable, tables, mode] + ([out] if mode == "cxx" else []) + [template, po_path]
     result = subprocess.run(args, capture_output=True, text=True)
     faults = []
     if where is None:
