@@ -154,6 +154,10 @@ inline constexpr std::array<std::string_view, 4> banner_lines = {
 };
 // What the banner's picture says, its millimetres from the lens type: its text alternative.
 std::string banner_description(const LensType& type);
+// The line under the program's name in the splash logo, as its artwork sets it (logo.svg).
+inline constexpr std::string_view logo_tagline = N_("Office lens shift & reading power calculator");
+// The accessible name of stored advertisement picture `{number}` (0 to 3), never shown itself.
+inline constexpr std::string_view ad_picture_name = N_("Advertisement picture {number}");
 // The prompt's description: which keys choose which lens type.
 std::string prompt_description();
 
