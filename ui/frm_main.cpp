@@ -473,6 +473,9 @@ void FrmMain::apply_texts()
     for (QLabel* footer : m_footer)
         footer->setToolTip(qtext(texts::web_address()));
     m_ad_image->setToolTip(qtext(texts::software_page()));
+    for (std::size_t k = 0; k < m_ad_pictures.size(); ++k)
+        m_ad_pictures[k]->setAccessibleName(
+            qtext(fill(brolvent::tr(texts::ad_picture_name), {{"number", std::to_string(k)}})));
     const QString tip = qtext(texts::order_keys_tip());
     for (QLabel* result : {m_shift, m_reading_r, m_reading_l})
         result->setToolTip(tip);
@@ -563,7 +566,6 @@ void FrmMain::create_advert()
         const std::string name = "imgAD(" + std::to_string(k) + ")";
         m_ad_pictures[k] = placed(new Picture(holder(name)), name);
         m_ad_pictures[k]->set_picture(load_artwork(artwork::ad_path(static_cast<int>(k))));
-        m_ad_pictures[k]->setAccessibleName(QStringLiteral("Advertisement picture %1").arg(k));
     }
 
     m_ad_image = placed(new Picture(holder("Image1")), "Image1");
