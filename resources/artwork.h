@@ -18,6 +18,11 @@ inline constexpr int banner_count = 2;
 // one, else the English picture; an empty string outside 0..banner_count - 1.
 QString banner_path(int index, const QString& code);
 
+// Path of the splash logo for the language `code` ("de"): its copy with the language's line under
+// the name (logo.de.svg, made at build time from the PO file) where the build made one, else the
+// English picture.
+QString logo_path(const QString& code);
+
 // Number of advertisement pictures, ad0.svg to ad3.svg.
 inline constexpr int ad_count = 4;
 

@@ -1,14 +1,18 @@
 #!/usr/bin/python3
 """Writes a language's copy of a picture whose text lines are catalogue texts (the lens types'
-banners): localise-svg.py <font-dir> <template.pot> <xx.po> <in.svg> <out.svg>.
+banners, the splash logo's line under the name):
+localise-svg.py <font-dir> <template.pot> <xx.po> <in.svg> <out.svg> [<name>...].
 
 Each <text> of the picture is one line whose words, its bold <tspan> read as "{mm}", are an
 English text of the template; the copy has the PO file's translation there instead, the tspan
-kept as it is between the words around "{mm}". Nothing else of the file changes: same shapes,
-same places, same fonts. A line of the picture that the template lacks stops the build, as does a
+kept as it is between the words around "{mm}". A line whose words are one of the names given
+(the program's, the maker's) stays as it is. Nothing else of the file changes: same shapes, same
+places, same fonts. A line of the picture that the template lacks stops the build, as does a
 translated line wider than the picture leaves it: its advance in Liberation Sans (Arial's metrics)
-at the picture's font size, the tspan in bold, must fit between the line's x and a right margin as
-wide as that x. The message then gives the PO file's line of the translation: word it shorter.
+at the line's font size, weight and slant, the tspan in bold, must fit between the line's x and a
+right margin as wide as that x; a centred line (text-anchor="middle"), around its x, within the
+picture less a margin of its font size on either side. The message then gives the PO file's line
+of the translation: word it shorter.
 """
 import html
 import importlib.util
@@ -66,48 +70,72 @@ def picture_width(root):
     return float(root.get("width"))
 
 
-def font_sizes(root):
-    """Each <text> element's font size, inherited from its groups."""
-    sizes = {}
+STYLE = ("font-size", "font-weight", "font-style", "text-anchor")
 
-    def walk(element, size):
-        size = float(element.get("font-size", size or 0)) or size
+
+def text_styles(root):
+    """Each <text> element's font size, weight, slant and anchor, inherited from its groups."""
+    styles = {}
+
+    def walk(element, inherited):
+        style = dict(inherited)
+        style.update((name, element.get(name)) for name in STYLE if element.get(name) is not None)
         if element.tag == SVG + "text":
-            if not size:
+            if not float(style.get("font-size", 0)):
                 fail("a text line of the picture has no font size")
-            sizes[element] = size
+            styles[element] = style
         for child in element:
-            walk(child, size)
+            walk(child, style)
 
-    walk(root, None)
-    return [sizes[e] for e in root.iter(SVG + "text")]
+    walk(root, {})
+    return [styles[e] for e in root.iter(SVG + "text")]
+
+
+def room(style, x, width):
+    """The width a line may take: from its x to a right margin as wide, or, centred on its x,
+    the picture less a margin of the font size on either side."""
+    anchor = style.get("text-anchor", "start")
+    if anchor == "start":
+        return width - 2 * x
+    if anchor == "middle":
+        return 2 * min(x, width - x) - 2 * float(style["font-size"])
+    fail(f"text-anchor {anchor!r} is not supported")
 
 
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) < 6:
         print(__doc__, file=sys.stderr)
         return 2
-    font_dir, template, po, source, out = argv[1:]
+    font_dir, template, po, source, out = argv[1:6]
+    names = set(argv[6:])
     tables = po_tables()
     try:
         tables.check(template, po)
         entries = {e["msgid"]: e for e in tables.read_po(po)}
     except tables.Failure as failure:
         fail(failure)
-    regular = Face(os.path.join(font_dir, "LiberationSans-Regular.ttf"))
-    bold = Face(os.path.join(font_dir, "LiberationSans-Bold.ttf"))
+    faces = {}
+
+    def face(bold, italic):
+        """Liberation Sans in the weight and slant asked for, read once."""
+        style = ("Bold" if bold else "") + ("Italic" if italic else "")
+        if style not in faces:
+            faces[style] = Face(os.path.join(font_dir, f"LiberationSans-{style or 'Regular'}.ttf"))
+        return faces[style]
 
     with open(source, encoding="utf-8") as f:
         picture = f.read()
     root = ElementTree.fromstring(picture.encode("utf-8"))
     width = picture_width(root)
-    sizes = font_sizes(root)
+    styles = text_styles(root)
     lines = TEXT.findall(picture)
-    if len(lines) != len(sizes):
+    if len(lines) != len(styles):
         fail(f"{source}: its text lines could not be told apart")
 
     def localised(index, raw):
         element = ElementTree.fromstring(raw.replace("<text", f'<text xmlns="{SVG[1:-1]}"', 1))
+        if words("".join(element.itertext())) in names:
+            return raw
         spans = list(element)
         if len(spans) > 1 or any(span.tag != SVG + "tspan" or list(span) for span in spans):
             fail(f"{source}: a text line holds more than one plain <tspan>: {raw}")
@@ -119,14 +147,17 @@ def main(argv):
         if (MM in translation) != bool(spans):
             fail(f"{po}:{entry['str_line']}: {translation!r} must hold {MM} where the picture's line has bold")
         before, _, after = translation.partition(MM)
-        size = sizes[index]
-        shown = regular.width(before + after, size) + (bold.width(spans[0].text or "", size) if spans else 0)
-        x = float(element.get("x", 0))
-        room = width - 2 * x
-        if shown > room:
+        style = styles[index]
+        size = float(style["font-size"])
+        italic = style.get("font-style") in ("italic", "oblique")
+        shown = face(style.get("font-weight") == "bold", italic).width(before + after, size)
+        if spans:
+            shown += face(True, italic).width(spans[0].text or "", size)
+        fits = room(style, float(element.get("x", 0)), width)
+        if shown > fits:
             fail(
                 f"{po}:{entry['str_line']}: the line {translation!r} is {shown:.1f} px wide in {os.path.basename(source)}, "
-                f"at {size:g} px, where {room:g} px fit between its x and an equal right margin: word it shorter"
+                f"at {size:g} px, where {fits:g} px fit within its margins: word it shorter"
             )
         opening = raw[: raw.index(">") + 1]
         body = html.escape(before, quote=False)

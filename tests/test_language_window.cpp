@@ -571,8 +571,8 @@ void TestLanguageWindow::splash_speaks_the_language_data()
     typical_use_in_each_language_data();
 }
 
-// The splash opened in a language, and one switched to it while open, say the same; the version
-// ends where the English one does.
+// The splash opened in a language, and one switched to it while open, say the same, their logos'
+// line under the name too; the version ends where the English one does.
 void TestLanguageWindow::splash_speaks_the_language()
 {
     QFETCH(LanguageCase, texts);
@@ -585,13 +585,18 @@ void TestLanguageWindow::splash_speaks_the_language()
     const auto version_right
         = [](const QWidget* splash) { return child(splash, "lblVersion")->geometry().right(); };
 
+    const auto logo = [](const QWidget* splash) { return child(splash, "imgLogo")->grab().toImage(); };
+
     texts::use_language(Language::en);
     const auto switched = open_splash();
     const int english_right = version_right(switched.get());
+    const QImage english_logo = logo(switched.get());
     switch_language(language);
     const auto started = open_splash();
 
     QCOMPARE(window_texts(switched.get()), window_texts(started.get()));
+    QCOMPARE(logo(switched.get()), logo(started.get()));
+    QCOMPARE(logo(started.get()) == english_logo, language == Language::en);
     QCOMPARE(child<QLabel>(started.get(), "lblWarning")->text(), texts.captions.value("lblWarning"));
     QCOMPARE(version_right(switched.get()), english_right);
     QCOMPARE(version_right(started.get()), english_right);

@@ -148,9 +148,7 @@ void FrmSplash::create_controls()
     m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     m_frame->setFocusPolicy(Qt::NoFocus);
 
-    m_logo = std::make_unique<QSvgRenderer>(QString::fromLatin1(artwork::logo));
-    auto* logo = placed(new Picture(holder(this, "imgLogo")), "imgLogo");
-    logo->set_picture(m_logo.get());
+    m_logo = placed(new Picture(holder(this, "imgLogo")), "imgLogo");
 
     make_label(this, "lblWarning");
     make_label(this, "lblCopyright");
@@ -194,8 +192,12 @@ void FrmSplash::connect_handlers()
 void FrmSplash::apply_texts()
 {
     setWindowTitle(qtext(texts::program_name()));
-    findChild<QWidget*>(QStringLiteral("imgLogo"))
-        ->setAccessibleName(qtext(brolvent::tr(splash_text("imgLogo").accessible)));
+    // The line under the name is the language's too.
+    auto logo = std::make_unique<QSvgRenderer>(
+        artwork::logo_path(qtext(texts::info(texts::current_language()).code)));
+    m_logo->set_picture(logo.get());
+    m_logo_svg = std::move(logo);
+    m_logo->setAccessibleName(qtext(brolvent::tr(splash_text("imgLogo").accessible)));
     for (const char* name : {"lblWarning", "lblCopyright", "lblCompany"})
         findChild<QLabel*>(QString::fromLatin1(name))->setText(qtext(texts::caption_of(name)));
     m_version->setText(qtext(texts::caption_of("lblVersion")));

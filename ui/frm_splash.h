@@ -12,6 +12,8 @@ class QTimer;
 
 namespace brolvent {
 
+class Picture;
+
 class FrmSplash : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +32,8 @@ protected:
 private:
     void create_controls();
     void connect_handlers();
-    // The window's texts in the language in use: its title, the logo's name, the notice, the
-    // copyright and the version. Run at construction and at each change of language.
+    // The window's texts in the language in use: its title, the logo and its name, the notice,
+    // the copyright and the version. Run at construction and at each change of language.
     void apply_texts();
     void load();
 
@@ -40,7 +42,8 @@ private:
     QLabel* m_version = nullptr;
     int m_version_right = 0; // where the version ends, whatever its length
     QTimer* m_timer = nullptr;
-    std::unique_ptr<QSvgRenderer> m_logo;
+    Picture* m_logo = nullptr;
+    std::unique_ptr<QSvgRenderer> m_logo_svg; // the logo in the language in use
 };
 
 // The start-up routine: shows the splash, which opens the calculator.
