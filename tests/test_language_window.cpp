@@ -585,7 +585,13 @@ void TestLanguageWindow::splash_speaks_the_language()
     const auto version_right
         = [](const QWidget* splash) { return child(splash, "lblVersion")->geometry().right(); };
 
-    const auto logo = [](const QWidget* splash) { return child(splash, "imgLogo")->grab().toImage(); };
+    // The logo as drawn. The process's first drawing of a picture's text can differ from every
+    // later one (its glyphs are set up then): the second drawing is compared.
+    const auto logo = [](const QWidget* splash) {
+        QWidget* picture = child(splash, "imgLogo");
+        static_cast<void>(picture->grab());
+        return picture->grab().toImage();
+    };
 
     texts::use_language(Language::en);
     const auto switched = open_splash();

@@ -4,6 +4,7 @@
 #include "artwork.h"
 #include "design/controls.h"
 #include "design/keys.h"
+#include "design/language.h"
 #include "design/texts.h"
 #include "design/timings.h"
 #include "ui/frm_main.h"
