@@ -21,7 +21,9 @@ QT_SOURCES ?= $(CURDIR)/../shared/third-party
 WINDOWS_QT_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/brolvent
 
 # What building and running need.
-BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2
+# Python 3 makes the PO files into the translations' tables (design/po/po-tables.py), and with
+# fontTools writes each language's banners, measured in Liberation Sans (resources/localise-svg.py).
+BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-liberation2 python3 python3-fonttools
 # What building the Windows program needs besides: the MinGW-w64 cross compiler
 # (posix threads), the tools that build Qt for it once (scripts/windows-qt), the
 # installer maker, and the Authenticode signer (2.9, from bookworm-backports).
@@ -78,6 +80,9 @@ TEST_PACKAGES += chromium chromium-driver python3-selenium
 TEST_PACKAGES += firefox-esr webkit2gtk-driver
 # The C++ sources' format check (cpp_format, tests/CMakeLists.txt): Debian 12's clang-format 14.
 TEST_PACKAGES += clang-format
+# The catalogue's checks: msgfmt reads each PO file, xgettext extracts the template again
+# (catalogue_*, tests/CMakeLists.txt).
+TEST_PACKAGES += gettext
 # What bench/startup needs: its own X server, map and key events, key presses.
 BENCH_PACKAGES := $(DISPLAY_PACKAGES) x11-utils xinput xdotool perl
 # What bench/windows-startup needs: Wine, its own X server, and an X client that
@@ -89,7 +94,7 @@ BENCH_WINDOWS_PACKAGES := wine wine64 $(DISPLAY_PACKAGES) perl libx11-protocol-p
 BENCH_WEB_PACKAGES := chromium chromium-driver python3-selenium python3-brotli firefox-esr webkit2gtk-driver \
   $(DISPLAY_PACKAGES)
 
-.PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune test test-web test-fuzz quick-test fuzz bench-model bench-window package bench bench-windows bench-web clean
+.PHONY: all deps test-deps windows-deps web-deps web run-web configure build run windows windows-qt-prune pot test test-web test-fuzz quick-test fuzz bench-model bench-window package bench bench-windows bench-web clean
 
 all: build
 
@@ -144,6 +149,14 @@ run-web: web
 # Cached Qt builds for Windows under other keys (older options, compiler or archives).
 windows-qt-prune:
 	scripts/windows-qt --prune "$(QT_SOURCES)" "$(WINDOWS_QT_CACHE)"
+
+# The catalogue's template extracted again from the English texts in the sources, and each
+# language's PO file merged with it: a new text comes in untranslated, a changed one fuzzy, and the
+# build refuses both, with file and line, until they are translated (docs/languages.md).
+pot: deps
+	@scripts/ensure-packages gettext
+	cmake -D SOURCE_DIR="$(CURDIR)" -D OUTPUT="$(CURDIR)/design/po/brolvent.pot" -P design/po/write-pot.cmake
+	for po in design/po/*.po; do msgmerge --quiet --update --backup=none "$$po" design/po/brolvent.pot || exit 1; done
 
 # Every test: the plain run, the same tests under the sanitizers, then the browser
 # edition's beside the bounded fuzz runs (each a CMake workflow: configure, build, test),

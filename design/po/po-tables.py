@@ -6,9 +6,10 @@ writes the constant tables both faces read.
   po-tables.py cxx <out.cpp> <template.pot> <xx.po>...  the C++ tables (design/catalogue.h)
   po-tables.py json <out.json> <template.pot> <xx.po>   one language's pairs, for the page
 
-A PO file is refused, with its file and line, for: an entry the template lacks (stale) or a
-template text it lacks, an empty or fuzzy translation, a "{name}" placeholder that the English
-has not (or the reverse), or an access key ("&") that is missing, doubled or not before a letter.
+A PO file is refused, with its file and line, for: an entry the template lacks (stale), an empty
+or fuzzy translation, a "{name}" placeholder that the English has not (or the reverse), or an
+access key ("&") that is missing, doubled or not before a letter; and for a template text it lacks,
+with the template's file and line of that text.
 """
 import json
 import os
@@ -101,7 +102,7 @@ def access_key_fault(source, text):
 
 
 def check(template, po):
-    wanted = {e["msgid"] for e in read_po(template)}
+    wanted = {e["msgid"]: e["line"] for e in read_po(template)}
     entries = read_po(po)
     seen = set()
     for e in entries:
@@ -125,9 +126,12 @@ def check(template, po):
         fault = access_key_fault(source, text)
         if fault:
             raise Failure(f"{where}: {fault}, in {text!r}")
-    missing = sorted(wanted - seen)
+    missing = [source for source in wanted if source not in seen]
     if missing:
-        raise Failure(f"{po}: no entry for {missing[0]!r}" + (f" and {len(missing) - 1} more" if len(missing) > 1 else ""))
+        raise Failure(
+            f"{template}:{wanted[missing[0]]}: {po} has no entry for {missing[0]!r}"
+            + (f" and {len(missing) - 1} more" if len(missing) > 1 else "")
+        )
     return sorted(((e["msgid"], e["msgstr"]) for e in entries), key=lambda p: p[0].encode("utf-8"))
 
 
