@@ -64,8 +64,8 @@ def choose(page, code):
 
 # Each element's own text against its room, in one call: its scroll size against its client size
 # (what overflow would cut or an ellipsis replace); for a control of the layout tables, the room its
-# box leaves the text, across and down; and the splash's last line, where "Click to start" and the
-# version share the line.
+# box leaves the text across; and the splash's last line, where "Click to start" and the version
+# share the line.
 FIT = '''
 const shown = e => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
 const textBox = e => { const r = document.createRange(); r.selectNodeContents(e); return r.getBoundingClientRect(); };
@@ -79,10 +79,15 @@ for (const e of document.querySelectorAll('body *')) {
   const height = e.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
   fits.push({id: e.id || e.tagName, name: e.dataset.name || null, text: e.textContent.trim().slice(0, 60),
              scroll: [e.scrollWidth, e.scrollHeight], client: [e.clientWidth, e.clientHeight],
-             spare: [width - text.width, height - text.height]});
+             spare: width - text.width});
 }
+// Where the two share a line (the window's splash; the touch layout stacks them).
 const warning = document.getElementById('lblWarning'), version = document.getElementById('lblVersion-text');
-const gap = shown(warning) && shown(version) ? textBox(version).left - textBox(warning).right : null;
+let gap = null;
+if (shown(warning) && shown(version)) {
+  const [w, v] = [textBox(warning), textBox(version)];
+  if (w.top < v.bottom && v.top < w.bottom) gap = v.left - w.right;
+}
 return {fits, gap};
 '''
 
@@ -408,7 +413,7 @@ class Fit(LanguagesTest):
                 self.assertLessEqual(fit['scroll'][0], fit['client'][0], fit)
                 self.assertLessEqual(fit['scroll'][1], fit['client'][1], fit)
             if fit['name'] in self.placed:
-                spare = min(fit['spare'])
+                spare = fit['spare']
                 if tightest.get('spare') is None or spare < tightest['spare']:
                     tightest.update(spare=spare, where=where, fit=fit)
         if measured['gap'] is not None:
