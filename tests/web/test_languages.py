@@ -513,12 +513,13 @@ class Offline(unittest.TestCase):
             page.start()
             wait_for(driver, lambda d: probe(d, 'controlled'), 'an activated service worker controlling the page')
             choose(page, 'de')
-            # Kept by the worker: its texts, and the manifest they name.
-            wait_for(driver, lambda d: d.execute_async_script(
-                'const done = arguments[0]; caches.keys().then(async names => {'
-                'for (const n of names) { const c = await caches.open(n);'
-                'if ((await c.keys()).some(r => /texts-de\\./.test(r.url))) return done(true); } done(false); })'),
-                'the German texts kept by the service worker')
+            # Kept by the worker: its texts, and the banners and manifest of the language.
+            kept = ('const done = arguments[0]; caches.keys().then(async names => { const urls = [];'
+                    'for (const n of names) for (const r of await (await caches.open(n)).keys()) urls.push(r.url);'
+                    'done(urls); })')
+            german = (r'/texts-de\.[0-9a-f]{16}\.json$', r'/banners-de\.[0-9a-f]{16}\.svg$', r'/brolvent-de\.webmanifest$')
+            wait_for(driver, lambda d: all(any(re.search(file, url) for url in d.execute_async_script(kept))
+                                           for file in german), 'the German files kept by the service worker')
             server.stop()
             driver.refresh()
             page.wait_ready()
