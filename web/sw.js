@@ -218,7 +218,7 @@ self.addEventListener('message', event => {
   if (Array.isArray(event.data?.keep)) {
     const groups = new Set(event.data.keep.map(address => groupOf(fileOf(new URL(address, self.location.href)))));
     groups.delete(null);
-    event.waitUntil(Promise.allSettled([...groups].map(keep)));
+    if (groups.size) event.waitUntil(Promise.allSettled([...groups].map(keep)));
     return;
   }
   if (event.data !== 'look for a new build' || !event.ports[0]) return;
