@@ -540,11 +540,19 @@ lists.forEach(list => {
 
 // ---- Choosing the language: at once, only the texts change
 
+// Whether a service worker served this page from its start: it then saw every file the page used.
+const servedByWorker = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
+
 // Keeps the files of the language shown (its texts, and the banners and manifest they name) and the
 // fonts this device needed, in the service worker's cache, so that the page shows it offline too.
+// A worker that served the page keeps them as it serves them; only one that came after the page
+// started (a first visit) is told. Never the build that a newer, installed one is about to replace:
+// a message then wakes the worker stepping down, and Chrome leaves the new build waiting for good.
 async function keepUsedFiles() {
-  if (!('serviceWorker' in navigator)) return;
-  const worker = (await navigator.serviceWorker.ready).active;
+  if (!('serviceWorker' in navigator) || servedByWorker) return;
+  const registration = await navigator.serviceWorker.ready;
+  if (registration.installing || registration.waiting) return;
+  const worker = registration.active;
   const used = performance.getEntriesByType('resource').map(entry => entry.name);
   const texts = offeredFile(shownLanguage);
   if (texts) used.push(new URL(texts, document.baseURI).href);
