@@ -43,6 +43,13 @@ void type(int list, std::string_view text)
     brolvent_type(list, static_cast<int>(text.size()));
 }
 
+// As page.js hands a language over: its code and catalogue into the module's buffer, then their count.
+int language(std::string_view bytes)
+{
+    std::memcpy(brolvent_text(static_cast<int>(bytes.size()) + 1), bytes.data(), bytes.size());
+    return brolvent_language(static_cast<int>(bytes.size()));
+}
+
 QString qtext(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -77,6 +84,8 @@ private Q_SLOTS:
     void reset_starts_afresh();
     void order_is_the_calculators_with_a_dated_slip_data();
     void order_is_the_calculators_with_a_dated_slip();
+    void a_language_is_taken_whole_or_not_at_all_data();
+    void a_language_is_taken_whole_or_not_at_all();
 };
 
 void TestPageApi::init()
@@ -289,6 +298,52 @@ void TestPageApi::order_is_the_calculators_with_a_dated_slip()
     QCOMPARE(strings(again["items"].toArray().at(0)), QStringList({"Date:", dated}));
     brolvent_clear();
     QVERIFY(state()["order"].isNull());
+}
+
+void TestPageApi::a_language_is_taken_whole_or_not_at_all_data()
+{
+    using namespace std::string_view_literals;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("summary");
+    const auto row = [](const char* name, std::string_view bytes, bool taken, const char* summary) {
+        QTest::newRow(name) << QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())) << taken
+                            << QString::fromUtf8(summary);
+    };
+    const char* const english = "shift -0.75, right eye reading -1.00, left eye reading +1.00";
+    const char* const german = "D -0.75, right eye reading -1.00, N links +1.00";
+    const std::string_view pairs = "left eye reading {value}\0N links {value}\0shift {value}\0D {value}\0"sv;
+    row("German", std::string("de\0"sv) + std::string(pairs), true, german);
+    row("English, no pairs", "en\0"sv, true, english);
+    row("a code it does not speak", std::string("xx\0"sv) + std::string(pairs), false, english);
+    row("a code in capitals", std::string("DE\0"sv) + std::string(pairs), false, english);
+    row("nothing", ""sv, false, english);
+    row("no zero after the last text", "de\0shift {value}\0D {value}"sv, false, english);
+    row("a source without its text", "de\0shift {value}\0"sv, false, english);
+    row("pairs out of order", "de\0shift {value}\0D {value}\0left eye reading {value}\0N links {value}\0"sv,
+        false, english);
+    row("a source twice", "de\0shift {value}\0D {value}\0shift {value}\0E {value}\0"sv, false, english);
+}
+
+void TestPageApi::a_language_is_taken_whole_or_not_at_all()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    QFETCH(QString, summary);
+    brolvent_choose(1);
+    brolvent_pick(add, 2);
+    brolvent_pick(right_sphere, 32);
+    brolvent_press(1);
+    const std::string before = raw_state();
+    QCOMPARE(language({bytes.constData(), static_cast<std::size_t>(bytes.size())}) == 1, taken);
+    // The numbers stay; only the words change, and only with a catalogue taken whole.
+    QCOMPARE(state()["summary"].toString(), summary);
+    QCOMPARE(state()["shift"].toString(), QStringLiteral("-0.75"));
+    if (!taken)
+        QCOMPARE(raw_state(), before);
+    // English again: the state as it was, byte for byte.
+    QCOMPARE(language(std::string_view("en\0", 3)), 1);
+    QCOMPARE(raw_state(), before);
 }
 
 QTEST_APPLESS_MAIN(TestPageApi)

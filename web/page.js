@@ -65,11 +65,134 @@ function sheetLoaded() {
   });
 }
 
-// The module, fetched and compiled while the splash shows, and the pictures. A page whose module or
-// pictures cannot load or run says so in plain words below the splash, which stays (start.js says the
-// same when this script cannot run).
+const $ = id => document.getElementById(id);
+const root = document.documentElement;
+
+// ---- The page's languages. The page is written in English; another language's texts file holds
+// what that language changes in it, element by element (web/page-texts.py), and the catalogue the
+// module composes its texts with (the results in words, the order, the slip).
+
+const chooser = $('language');
+// The language chosen on this device, kept in the page's own storage; never sent anywhere.
+const LANGUAGE_KEY = 'brolvent-language';
+const pageLanguage = root.lang;
+const pageTitle = document.title;
+// Each language's texts, once fetched (by the file's own name, with no query).
+const textsOf = new Map();
+// What a texts file changed, as the page was written: "id name" -> the attribute (null: none), or
+// for "#" the element's nodes.
+const written = new Map();
+let shownLanguage = pageLanguage;
+
+const offeredFile = code => [...chooser.options].find(option => option.value === code)?.dataset.texts;
+
+// A language's texts: null for the page's own; a failure for a language the page does not offer, a
+// file that does not load (offline, before the language was ever shown) or is not a texts file.
+function loadTexts(code) {
+  if (code === pageLanguage) return Promise.resolve(null);
+  if (!textsOf.has(code)) {
+    const file = offeredFile(code);
+    const loading = (async () => {
+      if (!file) throw new Error(`the page offers no language ${code}`);
+      const response = await fetch(file);
+      if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+      const texts = await response.json();
+      const { catalogue, elements } = texts;
+      const strings = Array.isArray(catalogue) && catalogue.every(text => typeof text === 'string');
+      if (texts.lang !== code || !strings || catalogue.length % 2 || typeof elements !== 'object' || !elements) {
+        throw new Error(`${file} is not the texts of ${code}`);
+      }
+      return texts;
+    })();
+    // Asked again later, it is fetched again: the network may be back.
+    loading.catch(() => textsOf.delete(code));
+    textsOf.set(code, loading);
+  }
+  return textsOf.get(code);
+}
+
+// A content as a texts file has it: a text, or runs whose odd ones are the access key's letter.
+const contentNodes = content =>
+  typeof content === 'string'
+    ? [content]
+    : content.map((run, i) => {
+        if (i % 2 === 0) return run;
+        const key = document.createElement('u');
+        key.textContent = run;
+        return key;
+      });
+
+function writeText(key, value) {
+  const [id, name] = key.split(' ');
+  const element = $(id);
+  if (element === null) return;
+  if (!written.has(key)) {
+    written.set(key, name === '#' ? [...element.childNodes] : element.getAttribute(name));
+  }
+  if (name === '#') element.replaceChildren(...contentNodes(value));
+  else if (value === null) element.removeAttribute(name);
+  else element.setAttribute(name, value);
+}
+
+function restoreText(key) {
+  const [id, name] = key.split(' ');
+  const element = $(id);
+  const value = written.get(key);
+  written.delete(key);
+  if (name === '#') element.replaceChildren(...value);
+  else if (value === null) element.removeAttribute(name);
+  else element.setAttribute(name, value);
+}
+
+// The page's texts in a language: what its texts file changes, and the rest as the page was written.
+function showTexts(texts) {
+  const wanted = new Map();
+  for (const [id, values] of Object.entries(texts?.elements ?? {})) {
+    for (const [name, value] of Object.entries(values)) wanted.set(`${id} ${name}`, value);
+  }
+  for (const key of [...written.keys()]) if (!wanted.has(key)) restoreText(key);
+  for (const [key, value] of wanted) writeText(key, value);
+  root.lang = texts?.lang ?? pageLanguage;
+  document.title = texts?.title ?? pageTitle;
+}
+
+// The module's texts in a language: its code and its catalogue, each text ending in a zero byte.
+// False when the module refuses them.
+function speak(exports, code, texts) {
+  const bytes = encoder.encode([code, ...(texts?.catalogue ?? [])].map(text => `${text}\0`).join(''));
+  const pointer = exports.brolvent_text(bytes.length + 1);
+  new Uint8Array(exports.memory.buffer, pointer, bytes.length).set(bytes);
+  return exports.brolvent_language(bytes.length) === 1;
+}
+
+// The language start.js picked, its texts shown as soon as they are here (the page is not shown
+// until then); the page's own where they cannot load.
+const startLanguage = offeredFile(root.dataset.language) ? root.dataset.language : pageLanguage;
+const startTexts = loadTexts(startLanguage).then(
+  texts => [startLanguage, texts],
+  () => [pageLanguage, null],
+);
+startTexts.then(([code, texts]) => {
+  showTexts(texts);
+  shownLanguage = code;
+  chooser.value = code;
+  delete root.dataset.translating;
+  // The splash could not take the focus while it was not shown.
+  if (!splash.hidden && document.activeElement === document.body) splash.focus();
+});
+
+// The module, fetched and compiled while the splash shows, the pictures and the language's texts. A
+// page whose module or pictures cannot load or run says so in plain words below the splash, which
+// stays (start.js says the same when this script cannot run).
 async function start() {
-  const [exports] = await Promise.all([instantiate(), sheetLoaded()]);
+  const [exports, [code, texts]] = await Promise.all([instantiate(), startTexts, sheetLoaded()]);
+  if (!speak(exports, code, texts)) {
+    // Texts the module does not take: the page's own language, whole.
+    speak(exports, pageLanguage, null);
+    showTexts(null);
+    shownLanguage = pageLanguage;
+    chooser.value = pageLanguage;
+  }
   // The calculator is ready behind the splash: bench/web-startup and the browser tests wait for this.
   performance.mark('brolvent-ready');
   return exports;
@@ -78,7 +201,6 @@ async function start() {
 const ready = start();
 ready.catch(cannotStart);
 
-const $ = id => document.getElementById(id);
 const splash = $('frmSplash');
 const main = $('frmMain');
 // In lens-type, range and list order: each is marked with its index in the model.
@@ -127,6 +249,8 @@ let keysLive = true;
 // The order on show (the state's), and the slip last laid out, by its text.
 let order = null;
 let shownSlip = '';
+// What the order's message says while it shows: 'copied' or 'refused' (its words are in its data).
+let orderWords = '';
 
 // ---- The model's state, shown
 
@@ -146,7 +270,7 @@ function setText(element, text) {
 // The controls that Tab reaches, in order: the calculator window's (DOM order is the desktop's tab
 // order), then those below the window (the order's actions), in DOM order. Hidden and disabled
 // ones are passed over.
-const focusable = 'button:not([tabindex="-1"]), input, [tabindex="0"]';
+const focusable = 'button:not([tabindex="-1"]), input, select, [tabindex="0"]';
 const belowWindow = element => main.compareDocumentPosition(element) === Node.DOCUMENT_POSITION_FOLLOWING;
 function focusChain() {
   const below = [...document.querySelectorAll(focusable)].filter(belowWindow);
@@ -220,7 +344,7 @@ function announce(summary) {
 
 // The order's actions are on while there is an order; its slip is laid out for paper.
 function showOrder(shown) {
-  if (order?.text !== shown?.text) orderMessage.hidden = true;
+  if (order?.text !== shown?.text) showOrderMessage('');
   order = shown;
   copyButton.disabled = !order;
   printButton.disabled = !order;
@@ -320,10 +444,15 @@ async function copyOrder() {
   if (!order) return;
   const copied = await writeOrder(order);
   // Said and shown: done, or refused with the way round it.
-  const words = copied ? orderMessage.dataset.copied : orderMessage.dataset.refused;
-  orderMessage.textContent = words;
-  orderMessage.hidden = false;
-  announce(words);
+  showOrderMessage(copied ? 'copied' : 'refused');
+  announce(orderMessage.textContent);
+}
+
+// The order's message, in the words of the language shown; '' hides it.
+function showOrderMessage(words) {
+  orderWords = words;
+  orderMessage.hidden = !words;
+  if (words) orderMessage.textContent = orderMessage.dataset[words];
 }
 
 // The browser's own print, which prints the slip in place of the window (page.css), dated today.
@@ -408,6 +537,70 @@ lists.forEach(list => {
     if (item) pickFromPopup(list, Array.prototype.indexOf.call(list.popup.children, item));
   });
 });
+
+// ---- Choosing the language: at once, only the texts change
+
+// Whether a service worker served this page from its start: it then saw every file the page used.
+const servedByWorker = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
+
+// Keeps the files of the language shown (its texts, and the banners and manifest they name) and the
+// fonts this device needed, in the service worker's cache, so that the page shows it offline too.
+// A worker that served the page keeps them as it serves them; only one that came after the page
+// started (a first visit) is told. Never the build that a newer, installed one is about to replace:
+// a message then wakes the worker stepping down, and Chrome leaves the new build waiting for good.
+async function keepUsedFiles() {
+  if (!('serviceWorker' in navigator) || servedByWorker) return;
+  const registration = await navigator.serviceWorker.ready;
+  if (registration.installing || registration.waiting) return;
+  const worker = registration.active;
+  const used = performance.getEntriesByType('resource').map(entry => entry.name);
+  const texts = offeredFile(shownLanguage);
+  if (texts) used.push(new URL(texts, document.baseURI).href);
+  worker?.postMessage({ keep: used });
+}
+
+// The chosen language is kept in the page's storage and written into the address (?lang=), which
+// wins over the storage when the page is loaded again, as a link to the page in that language.
+function rememberLanguage(code) {
+  try {
+    localStorage.setItem(LANGUAGE_KEY, code);
+  } catch {
+    // A browser that keeps nothing for the page: the address still says it.
+  }
+  const address = new URL(window.location.href);
+  address.searchParams.set('lang', code);
+  history.replaceState(history.state, '', address);
+}
+
+// The latest choice: an earlier one whose texts come later is not shown.
+let choice = 0;
+
+async function chooseLanguage(code) {
+  const mine = ++choice;
+  let texts;
+  try {
+    texts = await loadTexts(code);
+  } catch {
+    texts = undefined;
+  }
+  if (mine !== choice) return;
+  // Texts that cannot be had, or that the module refuses: the language shown stays.
+  if (texts === undefined || !speak(model, code, texts)) {
+    chooser.value = shownLanguage;
+    return;
+  }
+  showTexts(texts);
+  shownLanguage = code;
+  chooser.value = code;
+  // The same order in other words: its message stays, in them.
+  const words = orderWords;
+  render();
+  showOrderMessage(words);
+  rememberLanguage(code);
+  keepUsedFiles();
+}
+
+chooser.addEventListener('change', () => chooseLanguage(chooser.value));
 
 // ---- The rest of the calculator window
 
@@ -663,7 +856,10 @@ const loaded = new Promise(resolve => window.addEventListener('load', resolve, {
 if ('serviceWorker' in navigator) {
   Promise.allSettled([ready, loaded]).then(() =>
     // The worker's own file past the HTTP cache: it names the build, so a new build is found at once.
-    navigator.serviceWorker.register(workerAddress(), { updateViaCache: 'none' }).catch(() => {}),
+    navigator.serviceWorker
+      .register(workerAddress(), { updateViaCache: 'none' })
+      .then(keepUsedFiles)
+      .catch(() => {}),
   );
 }
 

@@ -3,6 +3,7 @@
 #include "web/page_api.h"
 
 #include "design/advert.h"
+#include "design/language.h"
 #include "design/texts.h"
 #include "web/markup.h"
 
@@ -39,6 +40,10 @@ struct Date {
     int month = 1;
     int day = 1;
 } today;
+// The catalogue of the language in use, as the page handed it over: its texts, and the pairs into
+// them sorted by source (tr() looks them up there).
+std::string catalogue_text;
+std::unique_ptr<brolvent::Translation[]> catalogue;
 
 void start()
 {
@@ -177,6 +182,51 @@ BROLVENT_EXPORT(brolvent_ad_tick) void brolvent_ad_tick()
     advert.tick();
 }
 
+BROLVENT_EXPORT(brolvent_language) int brolvent_language(int length)
+{
+    if (length <= 0 || static_cast<std::size_t>(length) > text_buffer.size()
+        || text_buffer[length - 1] != '\0')
+        return 0;
+    // Read twice: counted and checked in the buffer, then kept. Each field ends in a zero byte; the
+    // pairs come sorted by source, as the texts file has them (the module does not sort them: less
+    // code to send).
+    const auto read = [](std::string_view text, brolvent::Translation* pairs) -> std::ptrdiff_t {
+        std::size_t at = text.find('\0') + 1;
+        std::ptrdiff_t count = 0;
+        std::string_view last;
+        while (at < text.size()) {
+            const std::size_t source_end = text.find('\0', at);
+            const std::size_t text_end = text.find('\0', source_end + 1);
+            if (text_end == std::string_view::npos)
+                return -1;
+            const std::string_view source = text.substr(at, source_end - at);
+            if (count != 0 && !(last < source))
+                return -1;
+            if (pairs != nullptr)
+                pairs[count] = {source, text.substr(source_end + 1, text_end - source_end - 1)};
+            last = source;
+            ++count;
+            at = text_end + 1;
+        }
+        return count;
+    };
+    const std::string_view given(text_buffer.data(), static_cast<std::size_t>(length));
+    const std::string_view code = given.substr(0, given.find('\0'));
+    const brolvent::texts::LanguageInfo* language = nullptr;
+    for (const brolvent::texts::LanguageInfo& known : brolvent::texts::languages) {
+        if (known.code == code)
+            language = &known;
+    }
+    const std::ptrdiff_t count = read(given, nullptr);
+    if (language == nullptr || count < 0)
+        return 0;
+    catalogue_text.assign(given);
+    catalogue = std::make_unique<brolvent::Translation[]>(static_cast<std::size_t>(count));
+    read(catalogue_text, catalogue.get());
+    brolvent::texts::set_language(language->language, {catalogue.get(), static_cast<std::size_t>(count)});
+    return 1;
+}
+
 BROLVENT_EXPORT(brolvent_date) void brolvent_date(int year, int month, int day)
 {
     if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
@@ -248,7 +298,7 @@ BROLVENT_EXPORT(brolvent_state) const char* brolvent_state(unsigned known_fills)
     for (int i = 0; i < brolvent::range_count; ++i) {
         if (i != 0)
             state += ',';
-        append_json(state, i == results.pressed ? summary : brolvent::texts::range_description);
+        append_json(state, i == results.pressed ? summary : brolvent::tr(brolvent::texts::range_description));
     }
     state += "],\"ad\":[";
     const char* separator = "";

@@ -1,8 +1,11 @@
 # Writes the site's service worker: web/sw.js with the site's files and their SHA-256, and a
 # cache name made from their contents, so that every change to the site is a new cache.
 #   cmake -DSITE=<site folder> -DFILES=<file;...> [-DFILE_LIST=<file, one name a line>]
-#         -DTEMPLATE=<sw.js> -P service-worker.cmake
+#         [-DKEPT_ON_USE=<file, "<group> <name>" a line>] -DTEMPLATE=<sw.js> -P service-worker.cmake
 # FILE_LIST names more files: those named after their contents, which only the build knows.
+# KEPT_ON_USE takes some of them out of those the worker keeps at its install, into groups it keeps
+# once a page has used a file of the group (another language's files, the fonts); a name there is
+# the file's as written or before it was named after its contents (texts-de.json).
 foreach(input SITE FILES TEMPLATE)
   if(NOT DEFINED ${input})
     message(FATAL_ERROR "service-worker.cmake needs -D${input}=...")
@@ -11,6 +14,33 @@ endforeach()
 if(DEFINED FILE_LIST)
   file(STRINGS "${FILE_LIST}" listed)
   list(APPEND FILES ${listed})
+endif()
+
+set(kept "")
+set(kept_hashes "")
+if(DEFINED KEPT_ON_USE)
+  file(STRINGS "${KEPT_ON_USE}" groups)
+  foreach(line IN LISTS groups)
+    if(NOT line MATCHES "^([a-z0-9-]+) ([^. ]+)(\\.[0-9a-f]+)?\\.([^. ]+)$")
+      message(FATAL_ERROR "service-worker.cmake: ${KEPT_ON_USE}: not a line \"<group> <name>\": ${line}")
+    endif()
+    set(group "${CMAKE_MATCH_1}")
+    set(wanted "${CMAKE_MATCH_2}.${CMAKE_MATCH_4}")
+    set(pattern "^${CMAKE_MATCH_2}(\\.[0-9a-f]+)?\\.${CMAKE_MATCH_4}$")
+    set(found "")
+    foreach(name IN LISTS FILES)
+      if(name MATCHES "${pattern}")
+        set(found "${name}")
+      endif()
+    endforeach()
+    if(found STREQUAL "")
+      message(FATAL_ERROR "service-worker.cmake: no file of the site is ${wanted} (${KEPT_ON_USE})")
+    endif()
+    list(REMOVE_ITEM FILES "${found}")
+    file(SHA256 "${SITE}/${found}" hash)
+    string(APPEND kept_hashes "${found} ${group} ${hash}\n")
+    string(APPEND kept ",\n  '${found}': ['${group}', '${hash}']")
+  endforeach()
 endif()
 
 set(hashes "")
@@ -23,11 +53,11 @@ foreach(name IN LISTS FILES)
   string(APPEND hashes "${name} ${hash}\n")
   string(APPEND names ",\n  '${name}': '${hash}'")
 endforeach()
-string(SHA256 stamp "${hashes}")
+string(SHA256 stamp "${hashes}${kept_hashes}")
 string(SUBSTRING "${stamp}" 0 16 stamp)
 
 file(READ "${TEMPLATE}" text)
-foreach(placeholder "@BROLVENT_CACHE@" "{ '@BROLVENT_FILES@': '' }")
+foreach(placeholder "@BROLVENT_CACHE@" "{ '@BROLVENT_FILES@': '' }" "{ '@BROLVENT_KEPT_ON_USE@': ['', ''] }")
   string(FIND "${text}" "${placeholder}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "service-worker.cmake: ${TEMPLATE} holds no ${placeholder}")
@@ -42,4 +72,11 @@ string(REPLACE "@BROLVENT_CACHE@" "${CMAKE_MATCH_2}${stamp}" text "${text}")
 # files, each with its SHA-256, which the worker checks every fetched file against.
 string(SUBSTRING "${names}" 1 -1 names)
 string(REPLACE "{ '@BROLVENT_FILES@': '' }" "{${names},\n}" text "${text}")
+# And those kept once used, each with its group: { 'texts-de.<hash>.json': ['de', '<SHA-256>'], ... }.
+if(kept STREQUAL "")
+  string(REPLACE "{ '@BROLVENT_KEPT_ON_USE@': ['', ''] }" "{}" text "${text}")
+else()
+  string(SUBSTRING "${kept}" 1 -1 kept)
+  string(REPLACE "{ '@BROLVENT_KEPT_ON_USE@': ['', ''] }" "{${kept},\n}" text "${text}")
+endif()
 file(WRITE "${SITE}/sw.js" "${text}")

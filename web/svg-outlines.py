@@ -18,7 +18,8 @@ Given several pictures, it writes them as one sheet instead: svg-outlines.py <fo
 <in.svg>... Each picture is a nested <svg> named by its file (ad0.svg is #ad0), shown only when
 the sheet's address names it (<img src="pictures.svg#ad0">), and drawn as its own file would be
 in the same box. The glyphs' outlines are written once for the whole sheet: a picture shown by
-<img> can share nothing with another file, and the pictures' text is most of their weight."""
+<img> can share nothing with another file, and the pictures' text is most of their weight. A
+language's copy of a picture (banner_t.de.svg) has the English one's name in its sheet."""
 import os
 import re
 import sys
@@ -305,7 +306,10 @@ class Outliner:
 
 
 def picture_name(path):
+    """A picture's name in its sheet: its file's, without the language a translated copy's name
+    carries (banner_t.de.svg is #banner_t in the German banners' sheet)."""
     name = os.path.splitext(os.path.basename(path))[0]
+    name = re.sub(r'\.[a-z]{2,3}$', '', name)
     if not re.fullmatch(r'[A-Za-z][A-Za-z0-9_]*', name):
         fail(f'{path}: a picture in a sheet is named by its file, which must be a plain name')
     return name

@@ -7,6 +7,11 @@
 // - A new build takes over as soon as it is kept, but only for pages loaded from then on: each open
 //   page goes on getting its files from the build it was loaded from, never a mix of two. So a new
 //   build shows at the next load of the page.
+// - Some files are kept only once a page has used them, in groups: another language's texts, banners
+//   and manifest, and the fonts, which only a device without Liberation Sans or Arial fetches. A
+//   group is kept whole (the language, or the face in both weights), checked as the rest, so that
+//   what a device has shown works offline; a new build keeps at its install the groups its
+//   predecessor had kept.
 // - A build's files are dropped once no open page uses them. Nothing else is fetched or kept.
 // Every build's cache is named with this prefix, which service-worker.cmake reads here, and its files'
 // stamp.
@@ -14,6 +19,8 @@ const BUILD_PREFIX = 'brolvent-';
 const BUILD = '@BROLVENT_CACHE@';
 // Each file of the build, with its SHA-256 in hex.
 const FILES = { '@BROLVENT_FILES@': '' };
+// Each file kept once used, with its group and its SHA-256.
+const KEPT_ON_USE = { '@BROLVENT_KEPT_ON_USE@': ['', ''] };
 // Where the page itself is asked for: the folder, or its index.html.
 const PAGE = 'index.html';
 // A file named after its contents (web/hash-names.py): one build's only, so an open page of an older
@@ -37,6 +44,45 @@ async function fetchChecked(name, hash) {
   return () => new Response(bytes, { headers: type ? { 'Content-Type': type } : {} });
 }
 
+const groupOf = name => (Object.hasOwn(KEPT_ON_USE, name) ? KEPT_ON_USE[name][0] : null);
+const membersOf = group => Object.keys(KEPT_ON_USE).filter(name => groupOf(name) === group);
+// A file's name without the hash a name after its contents carries: the same file in another build.
+const unnamed = name => name.replace(/\.[0-9a-f]{16}(?=\.\w+$)/, '');
+
+// The groups an earlier build kept, by their files' names: this build keeps them from its install.
+async function groupsKeptBefore() {
+  const kept = new Set();
+  for (const build of await caches.keys()) {
+    if (!build.startsWith(BUILD_PREFIX) || [BUILD, PAGES].includes(build)) continue;
+    for (const request of await (await caches.open(build)).keys()) {
+      const file = fileOf(new URL(request.url));
+      for (const name of Object.keys(KEPT_ON_USE)) {
+        if (file !== null && unnamed(file) === unnamed(name)) kept.add(groupOf(name));
+      }
+    }
+  }
+  return kept;
+}
+
+// Keeps a group of this build's files, fetched and checked, unless it is kept already.
+const keeping = new Map();
+function keep(group) {
+  if (!keeping.has(group)) {
+    const done = (async () => {
+      const cache = await caches.open(BUILD);
+      const missing = [];
+      for (const name of membersOf(group)) if (!(await cache.match(name))) missing.push(name);
+      const checked = await Promise.all(
+        missing.map(async name => [name, await fetchChecked(name, KEPT_ON_USE[name][1])]),
+      );
+      for (const [name, response] of checked) await cache.put(name, response());
+    })();
+    keeping.set(group, done);
+    done.finally(() => keeping.delete(group)).catch(() => {});
+  }
+  return keeping.get(group);
+}
+
 // Where an install tells the worker in charge how it went: { build, outcome }.
 const INSTALLS = 'brolvent-installs';
 
@@ -45,10 +91,13 @@ self.addEventListener('install', event => {
     (async () => {
       const installs = new BroadcastChannel(INSTALLS);
       try {
-        // Every file fetched and checked before any is kept, so that a failure leaves nothing half kept.
-        const checked = await Promise.all(
-          Object.entries(FILES).map(async ([name, hash]) => [name, await fetchChecked(name, hash)]),
-        );
+        // Every file fetched and checked before any is kept, so that a failure leaves nothing half kept:
+        // the build's, and the groups the build before had kept.
+        const wanted = Object.entries(FILES);
+        for (const group of await groupsKeptBefore()) {
+          for (const name of membersOf(group)) wanted.push([name, KEPT_ON_USE[name][1]]);
+        }
+        const checked = await Promise.all(wanted.map(async ([name, hash]) => [name, await fetchChecked(name, hash)]));
         await caches.delete(BUILD);
         const cache = await caches.open(BUILD);
         for (const [name, response] of checked) {
@@ -163,8 +212,15 @@ async function lookForNewBuild() {
   }
 }
 
-// A page may ask for a look at once, with a port for the answer.
+// A page may ask for a look at once, with a port for the answer; and tell the files it has used,
+// { keep: [address, ...] }, whose groups are then kept.
 self.addEventListener('message', event => {
+  if (Array.isArray(event.data?.keep)) {
+    const groups = new Set(event.data.keep.map(address => groupOf(fileOf(new URL(address, self.location.href)))));
+    groups.delete(null);
+    if (groups.size) event.waitUntil(Promise.allSettled([...groups].map(keep)));
+    return;
+  }
   if (event.data !== 'look for a new build' || !event.ports[0]) return;
   event.waitUntil(lookForNewBuild().then(outcome => event.ports[0].postMessage(outcome)));
 });
@@ -181,7 +237,12 @@ self.addEventListener('fetch', event => {
     // Each load also looks for a new build, which the next load then shows.
     event.waitUntil(Promise.all([remember(event.resultingClientId, BUILD).then(tidy), lookForNewBuild()]));
     event.respondWith(fromCache(BUILD, PAGE, request));
-  } else if (Object.hasOwn(FILES, name) || NAMED.test(name)) {
-    event.respondWith(buildOf(event.clientId).then(build => fromCache(build, name, request)));
+  } else if (Object.hasOwn(FILES, name) || groupOf(name) !== null || NAMED.test(name)) {
+    const build = buildOf(event.clientId);
+    event.respondWith(build.then(of => fromCache(of, name, request)));
+    // A file kept once used, used now by a page of this build: its group is kept.
+    if (groupOf(name) !== null) {
+      event.waitUntil(build.then(of => of === BUILD && keep(groupOf(name))).catch(() => {}));
+    }
   }
 });

@@ -30,7 +30,7 @@ MODULE_TEXT = b'Shows the shift'
 
 
 def site_files(site):
-    """The files the built service worker keeps, in its order."""
+    """The files the built service worker keeps at its install, in its order."""
     with open(os.path.join(site, 'sw.js'), encoding='utf-8') as worker:
         names = re.findall(r"^\s*'([^']+)': '[0-9a-f]{64}',$", worker.read(), re.MULTILINE)
     if not names:
@@ -38,11 +38,21 @@ def site_files(site):
     return names
 
 
-def write_worker(folder, files):
-    """Writes the folder's sw.js from the template, keeping `files` with their SHA-256; returns its cache name."""
-    subprocess.run([setting('BROLVENT_CMAKE'), f'-DSITE={folder}', f'-DFILES={";".join(files)}',
-                    f'-DTEMPLATE={setting("BROLVENT_SW_TEMPLATE")}', '-P', setting('BROLVENT_SW_WRITER')],
-                   check=True)
+def kept_on_use(site):
+    """The files the built service worker keeps once a page has used them, as {name: group}."""
+    with open(os.path.join(site, 'sw.js'), encoding='utf-8') as worker:
+        return dict(re.findall(r"^\s*'([^']+)': \['([a-z0-9-]+)', '[0-9a-f]{64}'\],$", worker.read(), re.MULTILINE))
+
+
+def write_worker(folder, files, kept=None):
+    """Writes the folder's sw.js from the template, keeping `files` with their SHA-256, and `kept`
+    ({name: group}) once used; returns its cache name."""
+    groups = folder + '.kept-on-use'
+    with open(groups, 'w', encoding='utf-8') as out:
+        out.write(''.join(f'{group} {name}\n' for name, group in (kept or {}).items()))
+    subprocess.run([setting('BROLVENT_CMAKE'), f'-DSITE={folder}', f'-DFILES={";".join([*files, *(kept or {})])}',
+                    f'-DKEPT_ON_USE={groups}', f'-DTEMPLATE={setting("BROLVENT_SW_TEMPLATE")}', '-P',
+                    setting('BROLVENT_SW_WRITER')], check=True)
     with open(os.path.join(folder, 'sw.js'), encoding='utf-8') as worker:
         return re.search(r"^const BUILD = '([^']+)';", worker.read(), re.MULTILINE).group(1)
 
@@ -79,7 +89,7 @@ def make_build(site, folder, mark):
                     *(os.path.join(folder, file) for file in named)], check=True)
     with open(listed, encoding='utf-8') as names:
         named = names.read().split()
-    cache = write_worker(folder, [file for file in files if not NAMED.fullmatch(file)] + named)
+    cache = write_worker(folder, [file for file in files if not NAMED.fullmatch(file)] + named, kept_on_use(site))
     return {'folder': folder, 'cache': cache, 'files': sorted(os.listdir(folder)),
             'named': {''.join(NAMED.fullmatch(file).group('stem', 'ext')): file for file in named}}
 
@@ -138,7 +148,7 @@ def site_with_test_scripts(site, folder, scripts):
         names.append(name)
     tags = ''.join(f'<script src="{name}"></script>' for name in names)
     _edit(folder, 'index.html', lambda html: html.replace('<head>', '<head>' + tags, 1))
-    write_worker(folder, site_files(site) + names)
+    write_worker(folder, site_files(site) + names, kept_on_use(site))
     return folder
 
 

@@ -1,7 +1,9 @@
 """The page's pictures on a device with neither Arial nor Liberation Sans (a phone, a tablet):
 each SVG picture the site holds must draw as its source in resources/ draws where those fonts
 are installed, in headless Chromium, as <img> shows it. The pictures with text are in one sheet,
-pictures.svg, each drawn by naming it (pictures.svg#logo) in a box of its source's size.
+pictures.svg, each drawn by naming it (pictures.svg#logo) in a box of its source's size; each other
+language's banners are a sheet of their own (banners-de.svg#banner_t), whose sources are the
+build's translated copies (BROLVENT_LOCALISED_BANNERS: banner_t.de.svg).
 
 A second Chromium runs with those fonts hidden from it (a fontconfig file that rejects them).
 It must draw each of the site's pictures exactly as the first does, so nothing in them depends on
@@ -11,7 +13,8 @@ text drawn from a font, so the two are compared softened (a 3 x 3 box blur), and
 far less than the source differs from itself moved by one pixel.
 
 Run as CTest does, from this folder:
-    BROLVENT_SITE=../../build-web/site BROLVENT_ARTWORK=../../resources /usr/bin/python3 -m unittest -v test_artwork
+    BROLVENT_SITE=../../build-web/site BROLVENT_ARTWORK=../../resources \\
+    BROLVENT_LOCALISED_BANNERS=../../build-web/web/banners /usr/bin/python3 -m unittest -v test_artwork
 """
 import base64
 import glob
@@ -66,6 +69,8 @@ image.src = source;
 SVG = 'http://www.w3.org/2000/svg'
 # The site's sheet of pictures (web/svg-outlines.py).
 SHEET = 'pictures'
+# Each other language's banners, a sheet of their own: banners-<code>.svg.
+LANGUAGE_SHEET = 'banners-'
 # A softened pixel differs when its grey level is off by more than this (of 255).
 DIFFERENT = 25
 
@@ -113,14 +118,20 @@ class Artwork(unittest.TestCase):
         cls.files = sorted(paths)
         for name, path in paths.items():
             shutil.copy(path, os.path.join(cls.folder, f'{name}.svg'))
-        # Each picture by the address the page gives it: a file of its own, or its name in the sheet.
-        cls.addresses = {name: f'{name}.svg' for name in cls.files if name != SHEET}
-        if SHEET in cls.files:
-            sheet = ElementTree.parse(paths[SHEET]).getroot()
-            cls.addresses.update((picture.get('id'), f'{SHEET}.svg#{picture.get("id")}')
-                                 for picture in sheet if picture.tag == f'{{{SVG}}}svg')
+        # Each picture by the address the page gives it: a file of its own, or its name in a sheet (a
+        # language's banner by its name and the language's code: banner_t.de).
+        localised = setting('BROLVENT_LOCALISED_BANNERS')
+        cls.codes = sorted({name.split('.')[1] for name in os.listdir(localised) if name.endswith('.svg')})
+        sheets = {SHEET: ''} | {f'{LANGUAGE_SHEET}{code}': f'.{code}' for code in cls.codes}
+        cls.addresses = {name: f'{name}.svg' for name in cls.files if name not in sheets}
+        for sheet_name, suffix in sheets.items():
+            if sheet_name in cls.files:
+                sheet = ElementTree.parse(paths[sheet_name]).getroot()
+                cls.addresses.update((picture.get('id') + suffix, f'{sheet_name}.svg#{picture.get("id")}')
+                                     for picture in sheet if picture.tag == f'{{{SVG}}}svg')
         for name in cls.addresses:
-            shutil.copy(os.path.join(sources, f'{name}.svg'), os.path.join(cls.folder, f'source-{name}.svg'))
+            folder = localised if '.' in name else sources
+            shutil.copy(os.path.join(folder, f'{name}.svg'), os.path.join(cls.folder, f'source-{name}.svg'))
         with open(os.path.join(cls.folder, 'index.html'), 'w', encoding='utf-8') as page:
             page.write('<!DOCTYPE html><title>pictures</title>')
         fonts = os.path.join(cls.folder, 'fonts-hidden.conf')
@@ -160,8 +171,11 @@ class Artwork(unittest.TestCase):
         return Picture(width, height, base64.b64decode(grey))
 
     def test_the_site_has_the_pictures_the_page_shows(self):
-        self.assertEqual(self.files, ['icon', SHEET])
-        self.assertEqual(sorted(self.addresses), ['ad0', 'ad1', 'ad2', 'ad3', 'banner_h', 'banner_t', 'icon', 'logo'])
+        self.assertTrue(self.codes, 'no banners in another language')
+        self.assertEqual(self.files, sorted([f'{LANGUAGE_SHEET}{code}' for code in self.codes] + ['icon', SHEET]))
+        self.assertEqual(sorted(self.addresses), sorted(['ad0', 'ad1', 'ad2', 'ad3', 'banner_h', 'banner_t', 'icon', 'logo']
+                                                        + [f'{banner}.{code}' for code in self.codes
+                                                           for banner in ('banner_h', 'banner_t')]))
 
     def test_pictures_draw_the_same_without_the_fonts(self):
         for file in self.files:

@@ -355,7 +355,8 @@ class KeysAlone:
 
     def test_tab_goes_round_the_window_and_the_actions_below_it(self):
         # The window's order is the desktop's (test_main_window: tab_order_skips_hidden_and_disabled_controls);
-        # after its last control come the order's actions below it, while there is an order, then Exit again.
+        # after its last control come the order's actions below it, while there is an order, and the
+        # language chooser beside them, then Exit again.
         case = typical_use('H 1.00 at 4.00 m')
         page = self.page
         page.start()
@@ -363,14 +364,15 @@ class KeysAlone:
         wait_results(page, results(case))
         ranges = [f'Command1({i})' for i, on in enumerate(case['enabled_ranges']) if on == '1']
         window = ['cmdExit', 'picAD', *ranges, 'cboAdd', 'cboRSph', 'cboLSph', 'cmdClear']
-        for what, below in (('with an order', ['copyOrder', 'printSlip']), ('with none', [])):
+        for what, below in (('with an order', ['copyOrder', 'printSlip', 'language']), ('with none', ['language'])):
             with self.subTest(what):
-                if not below:
-                    # The actions are off without an order; one that had the focus hands it on, to Exit.
+                if below == ['language']:
+                    # The actions are off without an order; one that had the focus hands it on, to the
+                    # next control, the language chooser.
                     page.driver.execute_script('document.getElementById("copyOrder").focus()')
                     page.alt('c')
                     wait_results(page, ['', '', ''], 'after Alt+C')
-                    self.assertEqual(page.focused(), 'cmdExit')
+                    self.assertEqual(page.focused(), 'language')
                 cycle = window + below
                 self.assertEqual(self.tab_round(), cycle[1:] + cycle[:1], 'Tab')
                 self.assertEqual(self.tab_round(backwards=True), cycle[::-1], 'Shift+Tab')
@@ -405,12 +407,13 @@ class Keyboard(KeysAlone, PageTest):
                 page.keys(Keys.TAB)
             return names
 
-        self.assertEqual(cycle(), ['cmdExit', 'picAD', 'Picture1', 'cmdClear'])
+        # After the window's controls, the language chooser below it (the order's actions are off).
+        self.assertEqual(cycle(), ['cmdExit', 'picAD', 'Picture1', 'cmdClear', 'language'])
         page.choose_lens_type('lblHO')
         page.pick('cboAdd', '1.25')
         page.driver.execute_script('document.getElementById("cmdExit").focus()')
         self.assertEqual(cycle(), ['cmdExit', 'picAD', 'Command1(0)', 'Command1(1)', 'Command1(2)',
-                                   'Command1(3)', 'cboAdd', 'cboRSph', 'cboLSph', 'cmdClear'])
+                                   'Command1(3)', 'cboAdd', 'cboRSph', 'cboLSph', 'cmdClear', 'language'])
 
     def test_selector_keys_work_from_any_control(self):
         page = self.page

@@ -9,6 +9,8 @@ Chromium tests' own steps where they apply:
 - WebKitLayout: test_page.LayoutCheck at full size and in the touch layout (a 360-px viewport), every
   box within half a pixel of layout.json.
 - WebKitOffline: test_page.Offline, the page loaded and used with the server stopped.
+- WebKitLanguage: the page in French (test_languages.Use's typical use of tests/cases/languages.json),
+  its order copied, and switched to English and back by the chooser, nothing but the texts changing.
 - WebKitUpdate: test_update.Update, build A then build B deployed; each user ends up on B whole.
 
 The last two serve a copy of the site with the tests' scripts in its page and its service worker
@@ -136,6 +138,36 @@ class WebKit(WebKitSiteTest):
 
 class WebKitKeyboard(test_page.KeysAlone, WebKitSiteTest):
     pass
+
+
+class WebKitLanguage(WebKit):
+    def test_typical_use_in_french(self):
+        import test_languages
+        case, languages = test_languages.language_cases()
+        french = languages['fr']
+        page = self.page
+        page.driver.get(f'{self.server.url}?lang=fr')
+        page.wait_ready()
+        test_languages.wait_language(page, 'fr')
+        self.assertEqual(page.text('lblWarning'), french['captions']['lblWarning'])
+        page.keys('x')
+        page.wait_calculator()
+        self.assertEqual(test_page.use(page, case), test_page.results(case))
+        button = f'Command1({case["range"]})'
+        self.assertEqual(page.el(button).get_attribute('aria-label'), french['names'][button])
+        for name in ('lblShift', 'lblReadingR', 'lblReadingL'):
+            self.assertEqual(page.el(name).get_attribute('aria-label'), french['names'][name])
+        version = setting('BROLVENT_VERSION')
+        lines = [line.replace('{version}', version) for line in french['order']]
+        self.assertEqual(self.copied('click').splitlines(), lines)
+        snapshot = 'return [document.documentElement.outerHTML, ...[...document.querySelectorAll("input")].map(i => i.value)]'
+        page.settle()
+        before = page.driver.execute_script(snapshot)
+        for code in ('en', 'fr'):
+            test_languages.choose(page, code)
+        page.settle()
+        self.assertEqual(page.driver.execute_script(snapshot), before)
+        self.assertEqual(self.browser.console_errors(), [])
 
 
 class WebKitLayout(test_page.LayoutCheck, WebKitSiteTest):
