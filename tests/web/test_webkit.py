@@ -149,6 +149,9 @@ class WebKitLanguage(WebKit):
         page.driver.get(f'{self.server.url}?lang=fr')
         page.wait_ready()
         test_languages.wait_language(page, 'fr')
+        # The switches below keep French in the page's storage: the next test of this browser
+        # starts as a first visitor does, in the browser's language.
+        self.addCleanup(page.driver.execute_script, 'localStorage.clear()')
         self.assertEqual(page.text('lblWarning'), french['captions']['lblWarning'])
         page.keys('x')
         page.wait_calculator()
@@ -159,7 +162,9 @@ class WebKitLanguage(WebKit):
             self.assertEqual(page.el(name).get_attribute('aria-label'), french['names'][name])
         version = setting('BROLVENT_VERSION')
         lines = [line.replace('{version}', version) for line in french['order']]
-        self.assertEqual(self.copied('click').splitlines(), lines)
+        # WebKitGTK's plain-text clipboard gives a no-break space as a space (the page hands it
+        # U+00A0 before each French colon, as Chromium's and Firefox's tests read back).
+        self.assertEqual(self.copied('click').splitlines(), [line.replace('\u00a0', ' ') for line in lines])
         snapshot = 'return [document.documentElement.outerHTML, ...[...document.querySelectorAll("input")].map(i => i.value)]'
         page.settle()
         before = page.driver.execute_script(snapshot)
