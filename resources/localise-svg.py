@@ -36,9 +36,9 @@ def fail(message):
 def po_tables():
     """design/po/po-tables.py, whose reading and checks of PO files the tables' build uses."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "design", "po", "po-tables.py")
-    spec = importlib.util.spec_from_file_location("po_tables", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    located = importlib.util.spec_from_file_location("po_tables", path)
+    module = importlib.util.module_from_spec(located)
+    located.loader.exec_module(module)
     return module
 
 

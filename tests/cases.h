@@ -2,6 +2,9 @@
 // of typical-use.json, and the keys pressed on the splash of splash-keys.json.
 #pragma once
 
+#include "model/calculator.h"
+#include "model/order.h"
+
 #include <brolvent/version.h>
 
 #include <QFile>
@@ -272,6 +275,18 @@ inline void add_disabled_range_rows()
                     << state.lens_type << state.add << int(i);
         }
     }
+}
+
+// The order a press of `use` makes, its numbers typed into the lists as a user may type them.
+inline std::optional<Order> typed_order(const TypicalUse& use)
+{
+    Calculator calc;
+    calc.choose_lens_type(use.lens_type == QLatin1String("T") ? 0 : 1);
+    calc.type(ListId::add, use.add.toStdString());
+    calc.type(ListId::right_sphere, use.right_sphere.toStdString());
+    calc.type(ListId::left_sphere, use.left_sphere.toStdString());
+    calc.press_range(use.range);
+    return calc.order();
 }
 
 } // namespace brolvent::testing

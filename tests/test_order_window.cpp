@@ -273,13 +273,7 @@ void TestOrderWindow::slip_prints_every_line_to_pdf()
 {
     QFETCH(TypicalUse, use);
 
-    Calculator calc;
-    calc.choose_lens_type(use.lens_type == QLatin1String("T") ? 0 : 1);
-    calc.type(ListId::add, use.add.toStdString());
-    calc.type(ListId::right_sphere, use.right_sphere.toStdString());
-    calc.type(ListId::left_sphere, use.left_sphere.toStdString());
-    calc.press_range(use.range);
-    const std::optional<Order> order = calc.order();
+    const std::optional<Order> order = typed_order(use);
     QVERIFY(order.has_value());
     const Slip slip = order->slip(2026, 12, 14);
 
